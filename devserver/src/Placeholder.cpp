@@ -1,0 +1,1 @@
+namespace velmora::devserver { int placeholder() { return 0; } }
