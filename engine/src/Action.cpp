@@ -20,9 +20,9 @@ void FiniteTimeAction::startWithTarget(Node* target) {
 void FiniteTimeAction::step(float dt) {
     if (done_) return;
     elapsed_ += dt;
-    float t = duration_ <= 0 ? 1.0f : std::clamp(elapsed_ / duration_, 0.0f, 1.0f);
-    // Accumulated float deltas fall a hair short of round durations; treat that as done.
-    if (duration_ > 0 && elapsed_ + 1e-6f >= duration_) t = 1.0f;
+    float t = duration_ <= 0 ? 1.0f : static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0));
+    // Frame deltas are floats: 60 of 1/60 fall a hair short of a second; that counts as done.
+    if (duration_ > 0 && elapsed_ + 1e-6 >= duration_) t = 1.0f;
     update(t);
     if (t >= 1.0f) done_ = true;
 }
@@ -298,7 +298,7 @@ void RepeatForever::step(float dt) {
     float left = dt;
     // Carry the time past the end of one cycle into the next.
     while (target_) {
-        const float room = d - inner_->getElapsed();
+        const float room = static_cast<float>(d - inner_->getElapsed());
         if (left + 1e-6f < room) {
             inner_->step(left);
             return;

@@ -14,7 +14,7 @@ struct Scheduler::Entry {
     bool guarded = false;
     int priority = 0;
     float interval = 0;
-    float elapsed = 0;
+    double elapsed = 0;
     int repeat = kRepeatForever; // extra firings left after the first
     float delay = 0;
     bool useDelay = false;
@@ -213,12 +213,12 @@ void Scheduler::update(float rawDt) {
             continue;
         }
         e.elapsed += dt;
-        const float due = e.useDelay ? e.delay : e.interval;
-        if (e.elapsed + 1e-6f < due) continue;
-        const float sinceLast = e.elapsed;
+        const double due = e.useDelay ? e.delay : e.interval;
+        if (e.elapsed + 1e-6 < due) continue;
+        const float sinceLast = static_cast<float>(e.elapsed);
         // Keep the phase for long intervals but never fire twice in a frame.
         e.elapsed -= due;
-        if (e.elapsed >= e.interval) e.elapsed = e.interval > 0 ? std::fmod(e.elapsed, e.interval) : 0.0f;
+        if (e.elapsed >= e.interval) e.elapsed = e.interval > 0 ? std::fmod(e.elapsed, double(e.interval)) : 0.0;
         e.useDelay = false;
         bool last = false;
         if (e.repeat != kRepeatForever) {

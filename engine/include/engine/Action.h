@@ -42,12 +42,12 @@ public:
     void step(float dt) override;
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
-    float getElapsed() const { return elapsed_; }
+    double getElapsed() const { return elapsed_; }
 
 protected:
     explicit FiniteTimeAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0; // double: float sums of frame deltas drift past a frame's worth in a minute
     bool done_ = false;
 };
 

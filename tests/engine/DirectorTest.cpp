@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/Action.h"
+
+using namespace engine;
+
+namespace {
+struct LoggingScene : Scene {
+    std::shared_ptr<std::vector<std::string>> log; // shared: the scene may outlive the test body
+    void onEnter() override {
+        Scene::onEnter();
+        log->push_back(getName() + ":enter");
+    }
+    void onExit() override {
+        log->push_back(getName() + ":exit");
+        Scene::onExit();
+    }
+};
+std::shared_ptr<LoggingScene> logging(const std::string& name, const std::shared_ptr<std::vector<std::string>>& log) {
+    auto s = std::make_shared<LoggingScene>();
+    s->setName(name);
+    s->log = log;
+    return s;
+}
+} // namespace
+
+using DirectorTest = EngineTest;
+
+TEST_F(DirectorTest, SceneChangesTakeEffectAtTheEndOfTheFrame) {
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto a = logging("a", log), b = logging("b", log);
+    director().replaceScene(a);
+    EXPECT_EQ(director().getRunningScene(), scene.get()); // not yet
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), a.get());
+    director().replaceScene(b);
+    EXPECT_EQ(director().getRunningScene(), a.get());
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), b.get());
+    EXPECT_EQ(*log, (std::vector<std::string>{"a:enter", "a:exit", "b:enter"}));
+}
+
+TEST_F(DirectorTest, PushedUnderSceneKeepsStatePausedAndResumesOnPop) {
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto base = logging("base", log), top = logging("top", log);
+    director().replaceScene(base);
+    frames(1);
+    auto mover = Node::create();
+    base->addChild(mover);
+    mover->runAction(MoveBy::create(1.0f, {60, 0}));
+    int ticks = 0;
+    mover->schedule([&](float) { ++ticks; }, 0, "t");
+    frames(30);
+    director().pushScene(top);
+    frames(1); // the frame that pushes still runs base's updates
+    EXPECT_EQ(director().getRunningScene(), top.get());
+    float x = mover->getPositionX();
+    int t = ticks;
+    frames(60);
+    EXPECT_EQ(mover->getPositionX(), x);
+    EXPECT_EQ(ticks, t);
+    director().popScene();
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), base.get());
+    frames(29);
+    EXPECT_NEAR(mover->getPositionX(), 60, 1e-3);
+    EXPECT_EQ(*log, (std::vector<std::string>{"base:enter", "base:exit", "top:enter", "top:exit", "base:enter"}));
+}
+
+TEST_F(DirectorTest, ReplacedSceneNeverFiresAgainEvenIfHeldElsewhere) {
+    auto keep = Scene::create();
+    director().replaceScene(keep);
+    frames(1);
+    int fired = 0;
+    keep->schedule([&](float) { ++fired; }, 0, "t");
+    keep->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.01f), CallFunc::create([&] { ++fired; }))));
+    director().replaceScene(Scene::create());
+    frames(1);
+    int at = fired;
+    director().replaceScene(keep); // even coming back: its old work was cleaned up
+    frames(10);
+    EXPECT_EQ(fired, at);
+}
+
+TEST_F(DirectorTest, PopWithNothingBelowKeepsTheRunningScene) {
+    director().popScene();
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), scene.get());
+}
+
+TEST_F(DirectorTest, PauseFreezesUpdatesButNotInput) {
+    auto n = Node::create();
+    n->setContentSize({720, 1280});
+    n->setTouchEnabled(true);
+    int touches = 0;
+    n->setTouchHandler([&](Node*, TouchPhase p, const Touch&) {
+        touches += p == TouchPhase::Began;
+        return true;
+    });
+    scene->addChild(n);
+    n->runAction(MoveBy::create(1, {60, 0}));
+    director().pause();
+    backend->injectTouchBegan({10, 10});
+    backend->injectTouchEnded({10, 10});
+    frames(30);
+    EXPECT_EQ(n->getPositionX(), 0);
+    EXPECT_EQ(touches, 1);
+    director().resume();
+    frames(60);
+    EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
+}
+
+TEST_F(DirectorTest, FramePollersRunOnceAFrameAndMayRemoveThemselves) {
+    int calls = 0;
+    int id = 0;
+    id = director().addFramePoller([&] {
+        if (++calls == 3) director().removeFramePoller(id);
+    });
+    frames(10);
+    EXPECT_EQ(calls, 3);
+}
