@@ -1,0 +1,64 @@
+#include "JsonConfig.h"
+
+#include "GameGlobal.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+Json emptyOf(JsonShape s) { return s == JsonShape::Array ? Json::array() : Json::object(); }
+} // namespace
+
+JsonShape expectedJsonShape(int id) {
+    using namespace g_enum_n_json_file_name_id;
+    switch (id) {
+    // Tables whose n-th row is level n (or grade n, star n): read in file order.
+    case GENERALS_STAR_UP:
+    case GENERALS_LEVEL_UP:
+    case GENERALS_STAR_GOLD_UP:
+    case GENERALS_GRADE_DATA:
+    case SKILL_LEVEL_UP:
+    case USER_LEVLE:
+    case REFRESH_COST:
+        return JsonShape::Array;
+    default:
+        return JsonShape::Object;
+    }
+}
+
+Json readDataFile(const std::string& name, JsonShape shape) {
+    auto& fu = engine::FileUtils::getInstance();
+    std::string full = fu.fullPathForFilename(name);
+    if (full.empty()) {
+        engine::logInfo("config: %s not found; using an empty table", name.c_str());
+        return emptyOf(shape);
+    }
+    auto text = fu.getStringFromFile(full);
+    auto parsed = text ? engine::parseJson(*text) : std::nullopt;
+    if (!parsed || !(parsed->is_object() || parsed->is_array())) {
+        engine::logInfo("config: %s is not a valid JSON table; using an empty table", full.c_str());
+        return emptyOf(shape);
+    }
+    return std::move(*parsed);
+}
+
+Json getJsonData(int id) {
+    engine::debugLog("enumSJsonFileNameId == %d", id);
+    std::string_view file = getJsonFileName(id);
+    if (file.empty()) {
+        engine::logInfo("config: no table has id %d", id);
+        return Json::object();
+    }
+    return readDataFile(std::string(file), expectedJsonShape(id));
+}
+
+std::vector<Json> getJsonArrayData(int id) {
+    Json t = getJsonData(id);
+    std::vector<Json> out;
+    out.reserve(t.size());
+    if (t.is_array()) {
+        for (auto& row : t) out.push_back(row);
+    } else if (t.is_object()) {
+        for (auto& [k, v] : t.items()) out.push_back(v);
+    }
+    return out;
+}
