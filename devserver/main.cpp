@@ -1,1 +1,101 @@
-int main() { return 0; }
+// velmora-devserver: the local game server beside a client on this machine.
+#include "devserver/DevServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <pthread.h>
+#include <string>
+
+namespace {
+
+constexpr int kDefaultGamePort = 8080; // the client's default game server setting
+constexpr int kDefaultDirectoryPort = 8888;
+
+void usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: velmora-devserver [--port P] [--directory-port P] [--host H] [--state FILE] [--res DIR]\n"
+                 "  --port P            game server port (default %d, 0 = any free port)\n"
+                 "  --directory-port P  directory (server list) port (default %d, 0 = any free port)\n"
+                 "  --host H            address to listen on (default 127.0.0.1)\n"
+                 "  --state FILE        keep accounts and player state in FILE\n"
+                 "  --res DIR           the game's data directory (default %s)\n",
+                 kDefaultGamePort, kDefaultDirectoryPort, VELMORA_DEVSERVER_RES);
+}
+
+bool parsePort(const char* text, int& port) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
+    port = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    devserver::DevServerOptions options;
+    options.gamePort = kDefaultGamePort;
+    options.directoryPort = kDefaultDirectoryPort;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "velmora-devserver: %s needs a value\n", arg.c_str());
+            usage(stderr);
+            return 2;
+        }
+        const char* value = argv[++i];
+        bool ok = true;
+        if (arg == "--port")
+            ok = parsePort(value, options.gamePort);
+        else if (arg == "--directory-port")
+            ok = parsePort(value, options.directoryPort);
+        else if (arg == "--host")
+            options.host = value;
+        else if (arg == "--state")
+            options.stateFile = value;
+        else if (arg == "--res")
+            options.resDir = value;
+        else {
+            std::fprintf(stderr, "velmora-devserver: unknown option %s\n", arg.c_str());
+            usage(stderr);
+            return 2;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "velmora-devserver: bad port %s\n", value);
+            return 2;
+        }
+    }
+
+    // Every thread started from here on inherits the mask, so the signals
+    // arrive only at the sigwait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    devserver::DevServer server(options);
+    devserver::DevServer::Ports ports;
+    try {
+        ports = server.start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora-devserver: %s\n", e.what());
+        return 1;
+    }
+    std::printf("velmora-devserver host=%s game-port=%d directory-port=%d\n", options.host.c_str(), ports.game,
+                ports.directory);
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::fprintf(stderr, "velmora-devserver: %s, stopping\n", strsignal(received));
+    server.stop();
+    return 0;
+}

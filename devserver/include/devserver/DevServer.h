@@ -1,0 +1,136 @@
+#pragma once
+#include "devserver/AccountStore.h"
+#include "devserver/ErrorCodes.h"
+#include "devserver/Json.h"
+#include "devserver/ServerClock.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devserver {
+
+struct DevServerOptions {
+    std::string host = "127.0.0.1";
+    int gamePort = 0;      // 0: any free port
+    int directoryPort = 0; // 0: any free port
+    std::string stateFile; // empty: accounts live in memory only
+    std::string resDir = VELMORA_DEVSERVER_RES;
+    // Where log lines go (called from the server's threads); stderr when empty.
+    std::function<void(std::string_view line)> log;
+};
+
+// The two listeners: the game server and the directory that lists it.
+enum class Listener { Game, Directory };
+
+class DevServer;
+
+// What a word's handler sees. Handlers run one at a time under the server's
+// lock, so they must not call back into the DevServer's locking methods.
+struct RequestContext {
+    const std::string& word;
+    const Json& data; // the request's JSON object
+    Account* account; // the sender, for words registered with login keys; else null
+    AccountStore& accounts;
+    std::int64_t now; // the server clock, seconds since the epoch
+    const DevServer& server;
+};
+
+// Returns the reply's fields; `status` 200 is added unless the handler sets a
+// status itself (errorReply).
+using Handler = std::function<Json(RequestContext& context)>;
+
+// {"status": 500, "msg": code}
+Json errorReply(int code);
+
+// A scripted misbehaviour for tests.
+struct Fault {
+    enum class Kind {
+        Refuse,  // a JSON reply with a failure status and `msg` = code
+        Delay,   // the normal answer, delayMs later
+        Http500, // HTTP status 500 with `body`
+        NotJson, // HTTP status 200 with `body`, which is not JSON
+        Drop,    // the connection closed without a reply
+    };
+    Kind kind = Kind::Refuse;
+    int code = 0;
+    int delayMs = 0;
+    std::string body;
+
+    static Fault refuse(int code);
+    static Fault delay(int delayMs);
+    static Fault http500(std::string body = "Internal Server Error");
+    static Fault notJson(std::string body = "<html><body>busy</body></html>");
+    static Fault drop();
+};
+
+inline constexpr int kForever = -1;
+
+struct ReceivedRequest {
+    Listener listener = Listener::Game;
+    std::string word;
+    std::string rawBody;
+    std::string contentType;
+    Json data; // the decoded `data` object; null when the body did not decode
+};
+
+struct LoginKeys {
+    std::int64_t userId = 0;
+    std::string token;
+};
+
+// The local game server: answers the client's request words at
+// /velmora/API/<word> on the game port and "getServerList" on the directory
+// port. Each word's answer lives in its own file under src/words/.
+class DevServer {
+public:
+    struct Ports {
+        int game = 0;
+        int directory = 0;
+    };
+
+    static constexpr std::size_t kMaxPayloadBytes = std::size_t{16} * 1024 * 1024;
+    static constexpr std::size_t kMaxRecordedRequests = 4096;
+
+    explicit DevServer(DevServerOptions options = {});
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Loads the state file, binds both listeners and serves them on background
+    // threads. Throws std::runtime_error when a port cannot be bound. Once per object.
+    Ports start();
+    void stop();
+
+    Ports ports() const;
+    const DevServerOptions& options() const;
+    // The host clients should dial: the bind host, or loopback for a wildcard bind.
+    std::string advertisedHost() const;
+
+    void registerWord(const std::string& word, Handler handler, bool needsLoginKeys,
+                      Listener listener = Listener::Game);
+
+    // Test helper until the login words exist: a new account with a live session.
+    std::optional<LoginKeys> createAccount(const std::string& name, const std::string& password);
+
+    // The next `times` requests of `word` (all of them with kForever) misbehave.
+    // Faults scripted for the same word queue up behind each other.
+    void scriptFault(const std::string& word, Fault fault, int times = kForever);
+    void clearFaults();
+
+    // The latest requests (at most kMaxRecordedRequests), oldest first.
+    std::vector<ReceivedRequest> receivedRequests() const;
+    void clearReceivedRequests();
+
+    ServerClock& clock();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace devserver

@@ -1,1 +1,0 @@
-namespace velmora::devserver { int placeholder() { return 0; } }

@@ -1,0 +1,9 @@
+#include "Words.h"
+
+namespace devserver {
+
+void registerDefaultWords(DevServer& server) {
+    registerDirectoryWords(server);
+}
+
+} // namespace devserver

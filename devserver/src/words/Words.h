@@ -1,0 +1,13 @@
+#pragma once
+
+namespace devserver {
+
+class DevServer;
+
+// Each group of request words registers its answers in its own file; this
+// calls them all. A new file adds its function here and in Words.cpp.
+void registerDefaultWords(DevServer& server);
+
+void registerDirectoryWords(DevServer& server);
+
+} // namespace devserver
