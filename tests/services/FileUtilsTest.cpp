@@ -84,12 +84,14 @@ TEST_F(FileUtilsTest, AbsoluteAndRootRelativePathsResolveDirectly) {
 }
 
 TEST_F(FileUtilsTest, DefaultRootIsTheCurrentDirectoryAndNamesComeBackUnchanged) {
-    // Tests run in the repository root.
+    const fs::path before = fs::current_path();
+    fs::current_path(VELMORA_SOURCE_DIR);
     fu.setRootDir("");
     fu.setSearchPaths({});
     EXPECT_EQ(fu.fullPathForFilename("CMakeLists.txt"), "CMakeLists.txt");
     fu.setSearchPaths({"engine"});
     EXPECT_EQ(fu.fullPathForFilename("CMakeLists.txt"), "engine/CMakeLists.txt");
+    fs::current_path(before);
 }
 
 TEST_F(FileUtilsTest, ChangingThePathsOrTheRootPurgesTheCache) {
