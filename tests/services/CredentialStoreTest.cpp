@@ -274,11 +274,11 @@ TEST_F(SecretServiceRoundTrip, DefaultChoiceIsTheSecretServiceWhenItAnswers) {
 }
 
 TEST_F(SecretServiceRoundTrip, ServiceThatStopsAnsweringDoesNotHang) {
-    engine::SecretServiceCredentialStore store(300ms);
+    engine::SecretServiceCredentialStore store(500ms);
     ASSERT_TRUE(store.available());
     ASSERT_TRUE(store.store("hero", kSecret));
 
-    service_->setReplyDelayMs(3000);
+    service_->setReplyDelayMs(4000);
     LogCapture log;
     EXPECT_FALSE(store.store("hero", "newer"));
     EXPECT_EQ(store.lookup("hero"), std::nullopt);

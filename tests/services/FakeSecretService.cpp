@@ -82,6 +82,7 @@ struct FakeSecretService::Impl {
     GDBusNodeInfo* info = nullptr;
     std::vector<guint> registrations;
     std::map<std::string, guint> itemRegistrations;
+    std::vector<GSource*> delayedReplies;
     int nextItem = 1;
 
     mutable std::mutex mutex;
@@ -93,10 +94,12 @@ struct FakeSecretService::Impl {
         GVariant* reply = nullptr;
         const gchar* errorName = nullptr;
         self->handle(path, iface, method, params, &reply, &errorName);
+        // A reply still waiting when the service stops is dropped with its invocation.
         struct Pending {
             GDBusMethodInvocation* invocation;
             GVariant* reply;
             const gchar* errorName;
+            bool sent = false;
         };
         auto send = [](gpointer p) -> gboolean {
             auto* pending = static_cast<Pending*>(p);
@@ -104,19 +107,28 @@ struct FakeSecretService::Impl {
                 g_dbus_method_invocation_return_dbus_error(pending->invocation, pending->errorName, "not supported");
             else
                 g_dbus_method_invocation_return_value(pending->invocation, pending->reply);
-            delete pending;
+            pending->sent = true;
             return G_SOURCE_REMOVE;
+        };
+        auto drop = [](gpointer p) {
+            auto* pending = static_cast<Pending*>(p);
+            if (!pending->sent) {
+                if (pending->reply) g_variant_unref(g_variant_ref_sink(pending->reply));
+                g_object_unref(pending->invocation);
+            }
+            delete pending;
         };
         auto* pending = new Pending{invocation, reply, errorName};
         int delay = self->owner->replyDelayMs_;
         if (delay <= 0) {
             send(pending);
+            drop(pending);
             return;
         }
         GSource* timer = g_timeout_source_new(static_cast<guint>(delay));
-        g_source_set_callback(timer, send, pending, nullptr);
+        g_source_set_callback(timer, send, pending, drop);
         g_source_attach(timer, self->context);
-        g_source_unref(timer);
+        self->delayedReplies.push_back(timer); // keeps our reference until stop()
     }
 
     static GVariant* onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name,
@@ -260,6 +272,11 @@ struct FakeSecretService::Impl {
     }
 
     void stop() {
+        for (GSource* timer : delayedReplies) {
+            g_source_destroy(timer); // drops a reply not sent yet
+            g_source_unref(timer);
+        }
+        delayedReplies.clear();
         if (bus) {
             for (guint id : registrations)
                 g_dbus_connection_unregister_object(bus, id);
