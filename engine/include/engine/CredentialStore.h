@@ -50,7 +50,8 @@ private:
 // The desktop's Secret Service over D-Bus (libsecret), schema "org.velmora.Login" keyed by "account".
 // Available only when DBUS_SESSION_BUS_ADDRESS names a session bus that answers and the Secret Service is on it;
 // the check runs once, on the first call that needs it. Every D-Bus exchange gives up after `timeout`, so a
-// bus that accepts the connection and then says nothing cannot hang the game.
+// bus that accepts the connection and then says nothing cannot hang the game. A store that gave up may still be
+// carried out by the service later. Engine thread only.
 class SecretServiceCredentialStore : public CredentialStore {
 public:
     explicit SecretServiceCredentialStore(std::chrono::milliseconds timeout = std::chrono::seconds(5));
