@@ -1,47 +1,155 @@
 #include "engine/FileUtils.h"
 
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
-namespace fs = std::filesystem;
+namespace {
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + '/' + name;
+}
+
+bool isExistingFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+std::string nonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string homeDir() {
+    std::string home = nonEmptyEnv("HOME");
+    if (!home.empty()) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+bool makeDirs(const std::string& path) {
+    // Walk the components so that every missing parent is made as well.
+    for (size_t pos = 1; pos <= path.size(); ++pos) {
+        if (pos != path.size() && path[pos] != '/') continue;
+        std::string part = path.substr(0, pos);
+        if (part.empty() || part == "/") continue;
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
 
 FileUtils& FileUtils::getInstance() {
-    static FileUtils f;
-    return f;
+    static FileUtils instance;
+    return instance;
 }
-void FileUtils::addSearchPath(std::string p) { paths_.push_back(std::move(p)); }
-void FileUtils::setSearchPaths(std::vector<std::string> p) { paths_ = std::move(p); }
-void FileUtils::setRootDir(std::string d) { root_ = std::move(d); }
+
+void FileUtils::addSearchPath(std::string path) {
+    if (std::find(searchPaths_.begin(), searchPaths_.end(), path) != searchPaths_.end()) return;
+    searchPaths_.push_back(std::move(path));
+    purgeCachedEntries();
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_ = std::move(paths);
+    purgeCachedEntries();
+}
+
+const std::vector<std::string>& FileUtils::getSearchPaths() const {
+    return searchPaths_;
+}
+
+void FileUtils::setRootDir(std::string dir) {
+    rootDir_ = std::move(dir);
+    purgeCachedEntries();
+}
+
+const std::string& FileUtils::getRootDir() const {
+    return rootDir_;
+}
+
+std::string FileUtils::resolveAgainstRoot(const std::string& path) const {
+    if (isAbsolute(path)) return path;
+    return joinPath(rootDir_, path);
+}
+
+std::string FileUtils::lookUp(const std::string& name) const {
+    if (isAbsolute(name)) return isExistingFile(name) ? name : std::string();
+    for (const std::string& dir : searchPaths_) {
+        std::string candidate = joinPath(resolveAgainstRoot(dir), name);
+        if (isExistingFile(candidate)) return candidate;
+    }
+    std::string candidate = resolveAgainstRoot(name);
+    return isExistingFile(candidate) ? candidate : std::string();
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
-    std::error_code ec;
-    fs::path direct = fs::path(name).is_absolute() || root_.empty() ? fs::path(name) : fs::path(root_) / name;
-    if (fs::is_regular_file(direct, ec)) return direct.string();
-    for (auto& p : paths_) {
-        fs::path base = fs::path(p).is_absolute() || root_.empty() ? fs::path(p) : fs::path(root_) / p;
-        fs::path cand = base / name;
-        if (fs::is_regular_file(cand, ec)) return cand.string();
-    }
-    return {};
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    std::string path = lookUp(name);
+    if (!path.empty()) cache_.emplace(name, path);
+    return path;
 }
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
-    std::string full = fullPathForFilename(name);
-    if (full.empty()) return std::nullopt;
-    std::ifstream in(full, std::ios::binary);
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(out).str();
 }
+
 std::string FileUtils::getWritablePath() const {
-    if (!writable_.empty()) return writable_;
-    const char* v = std::getenv("VELMORA_DATA_DIR");
-    return v ? std::string(v) + "/" : std::string("/tmp/velmora/");
+    std::string path = writableOverride_;
+    if (path.empty()) path = nonEmptyEnv("VELMORA_DATA_DIR");
+    if (path.empty()) {
+        // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+        std::string xdg = nonEmptyEnv("XDG_DATA_HOME");
+        if (isAbsolute(xdg)) path = joinPath(xdg, "velmora");
+    }
+    if (path.empty()) {
+        std::string home = homeDir();
+        path = home.empty() ? std::string("velmora-data") : joinPath(home, ".local/share/velmora");
+    }
+    path = withTrailingSlash(std::move(path));
+    if (!makeDirs(path)) logInfo("FileUtils: cannot create the writable path %s", path.c_str());
+    return path;
+}
+
+void FileUtils::setWritablePathForTests(std::string path) {
+    writableOverride_ = std::move(path);
+}
+
+void FileUtils::purgeCachedEntries() {
+    cache_.clear();
 }
 
 } // namespace engine

@@ -1,24 +1,28 @@
 #include "engine/Json.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/FileUtils.h"
 
 namespace engine {
+
 std::optional<Json> parseJson(std::string_view text) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
-}
-Json readJsonFile(const std::string& path, bool* ok) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (ok) *ok = false;
-        return Json();
+    try {
+        Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+        if (value.is_discarded()) return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        // The non-throwing parser only throws on allocation failure; treat it as a failed parse.
+        return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = parseJson(ss.str());
-    if (ok) *ok = j.has_value();
-    return j ? *j : Json();
 }
+
+Json readJsonFile(const std::string& path, bool* ok) {
+    if (ok) *ok = false;
+    std::optional<std::string> text = FileUtils::getInstance().getStringFromFile(path);
+    if (!text) return Json();
+    std::optional<Json> value = parseJson(*text);
+    if (!value) return Json();
+    if (ok) *ok = true;
+    return std::move(*value);
+}
+
 } // namespace engine
