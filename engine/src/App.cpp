@@ -24,7 +24,8 @@ std::string appUsage(const std::string& program) {
 
 std::optional<AppOptions> parseAppArgs(int argc, char** argv, std::string* error) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     return parseAppArgs(args, error);
 }
 

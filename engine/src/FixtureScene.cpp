@@ -41,7 +41,8 @@ ScenePtr createFixtureScene() {
     heading->setPosition(360, design.height - 68);
     scene->addChild(heading);
 
-    auto caption = Label::create("测试场景：精灵、文字、描边与换行。The quick brown fox jumps over the lazy dog.", "", 26);
+    auto caption =
+        Label::create("测试场景：精灵、文字、描边与换行。The quick brown fox jumps over the lazy dog.", "", 26);
     caption->setName("caption");
     caption->setDimensions(560, 0);
     caption->setAlignment(TextStyle::Align::Center);

@@ -33,7 +33,8 @@ std::pair<std::string, std::string> firstWord(const std::string& s) {
 std::vector<std::string> words(const std::string& s) {
     std::vector<std::string> out;
     std::istringstream in(s);
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 
@@ -53,7 +54,9 @@ std::optional<float> parseNumber(const std::string& s) {
     return float(v);
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 // Why no node fits: none of that name at all, or only hidden or untouchable ones.
 std::string whyMissing(Node* scene, const std::string& name, bool touchable) {
@@ -66,7 +69,8 @@ std::string whyMissing(Node* scene, const std::string& name, bool touchable) {
             any = true;
             visible = visible || n->isVisibleInTree();
         }
-        for (auto& c : n->getChildren()) stack.push_back(c.get());
+        for (auto& c : n->getChildren())
+            stack.push_back(c.get());
     }
     if (!any) return "found none";
     if (touchable && visible) return "found only nodes that take no touches";
@@ -112,7 +116,9 @@ ScriptRunner::ScriptRunner(Director& director, float frameDelta)
     };
 }
 
-void ScriptRunner::registerCommand(const std::string& name, Command handler) { commands_[name] = std::move(handler); }
+void ScriptRunner::registerCommand(const std::string& name, Command handler) {
+    commands_[name] = std::move(handler);
+}
 
 bool ScriptRunner::runFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -210,7 +216,9 @@ Vec2 worldCentre(Node* n) {
     Size cs = n->getContentSize();
     return n->convertToWorldSpace({cs.width / 2, cs.height / 2});
 }
-InputEvent touchEvent(InputEvent::Kind kind, Vec2 p) { return {kind, p, 0, KeyCode::Other}; }
+InputEvent touchEvent(InputEvent::Kind kind, Vec2 p) {
+    return {kind, p, 0, KeyCode::Other};
+}
 } // namespace
 
 bool ScriptRunner::touchAt(Vec2 p) {

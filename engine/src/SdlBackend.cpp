@@ -26,14 +26,18 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-uint8_t luminance(uint8_t r, uint8_t g, uint8_t b) { return static_cast<uint8_t>((77 * r + 150 * g + 29 * b) >> 8); }
+uint8_t luminance(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
+}
 
 Color4B greyed(Color4B c) {
     uint8_t y = luminance(c.r, c.g, c.b);
     return {y, y, y, c.a};
 }
 
-SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+SDL_Color toSdl(Color4B c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 } // namespace
 
@@ -98,7 +102,8 @@ struct SdlBackend::Impl final : public Renderer {
             if (img.grey) SDL_DestroyTexture(img.grey);
         }
         images.clear();
-        for (auto& t : textLru) SDL_DestroyTexture(t.tex);
+        for (auto& t : textLru)
+            if (t.tex) SDL_DestroyTexture(t.tex);
         textLru.clear();
         textIndex.clear();
     }
@@ -123,7 +128,8 @@ struct SdlBackend::Impl final : public Renderer {
     // p runs counter-clockwise in node space from the node's bottom left.
     void quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
         SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) v[i] = {p[i], c, uv ? uv[i] : SDL_FPoint{0, 0}};
+        for (int i = 0; i < 4; ++i)
+            v[i] = {p[i], c, uv ? uv[i] : SDL_FPoint{0, 0}};
         static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
         if (tex && software && turnedAxisAligned(p)) {
             // The software renderer draws two triangles that form an axis-aligned rectangle as a
@@ -177,14 +183,16 @@ struct SdlBackend::Impl final : public Renderer {
         SDL_FPoint p[4];
         rectCorners(full, r, p);
         float w = std::max(1.0f, pixelScale(full));
-        for (int i = 0; i < 4; ++i) lineFrame(p[i], p[(i + 1) % 4], w, toSdl(line));
+        for (int i = 0; i < 4; ++i)
+            lineFrame(p[i], p[(i + 1) % 4], w, toSdl(line));
     }
 
     void drawPolygon(const Affine& t, const std::vector<Vec2>& pts, Color4B fill) override {
         if (pts.size() < 3) return;
         Affine full = designToFrame * t;
         std::vector<SDL_Vertex> v(pts.size());
-        for (size_t i = 0; i < pts.size(); ++i) v[i] = {toFrame(full, pts[i]), toSdl(fill), {0, 0}};
+        for (size_t i = 0; i < pts.size(); ++i)
+            v[i] = {toFrame(full, pts[i]), toSdl(fill), {0, 0}};
         std::vector<int> idx;
         idx.reserve((pts.size() - 2) * 3);
         for (size_t i = 1; i + 1 < pts.size(); ++i) {
@@ -285,26 +293,38 @@ struct SdlBackend::Impl final : public Renderer {
         Color4B color = grey ? greyed(style.color) : style.color;
         if (color.a == 0) return;
         const std::string fontPath = fonts->resolve(style.fontName);
-        TTF_Font* layoutFont = fonts->get(fontPath, pointSize(style.fontSize), 0);
-        if (!layoutFont) {
-            drawTextBoxes(t, utf8, style, box, wrapWidth, color);
-            return;
+        const int pt = pointSize(style.fontSize);
+        // Glyphs are rendered at the frame's pixel size so that they stay sharp.
+        const int px = std::max(1, int(std::lround(style.fontSize * scale)));
+        const float k = float(px) / style.fontSize; // frame pixels per node unit
+        const int outlinePx =
+            style.outline && style.outlineSize > 0 ? std::max(1, int(std::lround(style.outlineSize * k))) : 0;
+        const Color4B outline = grey ? greyed(style.outlineColor) : style.outlineColor;
+        char params[160];
+        std::snprintf(params, sizeof params, "|%d|%.3f|%d|%02x%02x%02x|%d|%02x%02x%02x%02x|%d", pt, double(wrapWidth),
+                      px, color.r, color.g, color.b, outlinePx, outline.r, outline.g, outline.b, outline.a,
+                      int(style.align));
+        std::string key = utf8 + '\x1f' + fontPath + params;
+        const TextTexture* tt = findText(key);
+        if (!tt) {
+            TTF_Font* layoutFont = fonts->get(fontPath, pt, 0);
+            if (!layoutFont) {
+                drawTextBoxes(t, utf8, style, box, wrapWidth, color);
+                return;
+            }
+            // Lines break at design size, exactly as the metrics measured them.
+            std::vector<std::string> lines = breakLines(layoutFont, utf8, wrapWidth);
+            std::string joined;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (i) joined += '\n';
+                joined += lines[i];
+            }
+            SurfacePtr surf;
+            if (joined.find_first_not_of('\n') != std::string::npos)
+                surf = renderText(joined, fontPath, px, color, outlinePx, outline, style.align);
+            tt = addText(std::move(key), std::move(surf));
         }
-        // Lines break at design size, exactly as the metrics measured them; the glyphs are
-        // rendered at the frame's pixel size so that they stay sharp.
-        std::vector<std::string> lines = breakLines(layoutFont, utf8, wrapWidth);
-        std::string joined;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (i) joined += '\n';
-            joined += lines[i];
-        }
-        if (joined.find_first_not_of('\n') == std::string::npos) return;
-        int px = std::max(1, int(std::lround(style.fontSize * scale)));
-        float k = float(px) / style.fontSize; // frame pixels per node unit
-        int outlinePx = style.outline && style.outlineSize > 0 ? std::max(1, int(std::lround(style.outlineSize * k))) : 0;
-        Color4B outline = grey ? greyed(style.outlineColor) : style.outlineColor;
-        const TextTexture* tt = textTexture(joined, fontPath, px, color, outlinePx, outline, style.align);
-        if (!tt) return;
+        if (!tt->tex) return;
         float o = float(outlinePx) / k;
         float w = float(tt->w) / k, h = float(tt->h) / k;
         float blockW = w - 2 * o;
@@ -334,33 +354,27 @@ struct SdlBackend::Impl final : public Renderer {
                 x = 0;
                 y += fs;
             }
-            if (cp != ' ') drawRectOutline(t, {box.minX() + x + w * 0.1f, box.maxY() - y - fs * 0.9f, w * 0.8f, fs * 0.8f}, color);
+            if (cp != ' ')
+                drawRectOutline(t, {box.minX() + x + w * 0.1f, box.maxY() - y - fs * 0.9f, w * 0.8f, fs * 0.8f}, color);
             x += w;
         });
     }
 
-    const TextTexture* textTexture(const std::string& text, const std::string& fontPath, int px, Color4B color,
-                                   int outlinePx, Color4B outline, TextStyle::Align align) {
-        std::string key = text;
-        key += '\x1f';
-        key += fontPath;
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "|%d|%02x%02x%02x|%d|%02x%02x%02x%02x|%d", px, color.r, color.g, color.b,
-                      outlinePx, outline.r, outline.g, outline.b, outline.a, int(align));
-        key += buf;
-        if (auto it = textIndex.find(key); it != textIndex.end()) {
-            textLru.splice(textLru.begin(), textLru, it->second);
-            return &*it->second;
-        }
-        SurfacePtr surf = renderText(text, fontPath, px, color, outlinePx, outline, align);
-        if (!surf) return nullptr;
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surf.get());
-        if (!tex) return nullptr;
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        textLru.push_front({key, tex, surf->w, surf->h});
-        textIndex[key] = textLru.begin();
+    const TextTexture* findText(const std::string& key) {
+        auto it = textIndex.find(key);
+        if (it == textIndex.end()) return nullptr;
+        textLru.splice(textLru.begin(), textLru, it->second);
+        return &*it->second;
+    }
+
+    // Kept even without a texture (nothing to draw), so that the work is not redone every frame.
+    const TextTexture* addText(std::string key, SurfacePtr surf) {
+        SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(renderer, surf.get()) : nullptr;
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        textLru.push_front({key, tex, tex ? surf->w : 0, tex ? surf->h : 0});
+        textIndex[std::move(key)] = textLru.begin();
         while (textLru.size() > std::max<size_t>(1, textCapacity)) {
-            SDL_DestroyTexture(textLru.back().tex);
+            if (textLru.back().tex) SDL_DestroyTexture(textLru.back().tex);
             textIndex.erase(textLru.back().key);
             textLru.pop_back();
         }
@@ -515,7 +529,9 @@ struct SdlBackend::Impl final : public Renderer {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: out.push_back({InputEvent::Kind::Quit, {}, 0, {}}); break;
+            case SDL_QUIT:
+                out.push_back({InputEvent::Kind::Quit, {}, 0, {}});
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
                     mouseDown = true;
@@ -544,7 +560,8 @@ struct SdlBackend::Impl final : public Renderer {
                 target = nullptr;
                 frameDrawn = false;
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         out.insert(out.end(), injected.begin(), injected.end());
@@ -583,7 +600,11 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     if (!options.softwareRenderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        // Draw straight into the window's own pixels rather than probing for GL to show them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!impl->renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
@@ -595,7 +616,8 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
         logInfo("SdlBackend: SDL_ttf did not start (%s); text draws as boxes", TTF_GetError());
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    impl->fonts = std::make_unique<FontCache>(impl->ttfStarted, VELMORA_DEFAULT_FONT);
+    impl->fonts = std::make_unique<FontCache>(impl->ttfStarted,
+                                              options.defaultFont.empty() ? VELMORA_DEFAULT_FONT : options.defaultFont);
     impl->metrics = std::make_unique<SdlTextMetrics>(*impl->fonts);
     return std::shared_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -603,23 +625,39 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlBackend::~SdlBackend() = default;
 
-Size SdlBackend::frameSize() const { return impl_->outputSize(); }
-std::vector<InputEvent> SdlBackend::pollEvents() { return impl_->poll(); }
+Size SdlBackend::frameSize() const {
+    return impl_->outputSize();
+}
+std::vector<InputEvent> SdlBackend::pollEvents() {
+    return impl_->poll();
+}
 Renderer& SdlBackend::beginFrame(const Affine& designToFrame, const Rect& viewport) {
     impl_->begin(designToFrame, viewport);
     return *impl_;
 }
-void SdlBackend::endFrame() { impl_->end(); }
-TextMetrics& SdlBackend::textMetrics() { return *impl_->metrics; }
-bool SdlBackend::screenshot(const std::string& pngPath, std::string* error) { return impl_->shot(pngPath, error); }
-void SdlBackend::injectEvent(const InputEvent& event) { impl_->injected.push_back(event); }
+void SdlBackend::endFrame() {
+    impl_->end();
+}
+TextMetrics& SdlBackend::textMetrics() {
+    return *impl_->metrics;
+}
+bool SdlBackend::screenshot(const std::string& pngPath, std::string* error) {
+    return impl_->shot(pngPath, error);
+}
+void SdlBackend::injectEvent(const InputEvent& event) {
+    impl_->injected.push_back(event);
+}
 
 std::string SdlBackend::rendererName() const {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return {};
     return info.name ? info.name : "";
 }
-size_t SdlBackend::textCacheSize() const { return impl_->textLru.size(); }
-bool SdlBackend::hasFont() const { return impl_->fonts->defaultAvailable(); }
+size_t SdlBackend::textCacheSize() const {
+    return impl_->textLru.size();
+}
+bool SdlBackend::hasFont() const {
+    return impl_->fonts->defaultAvailable();
+}
 
 } // namespace engine

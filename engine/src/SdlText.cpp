@@ -13,7 +13,8 @@ FontCache::FontCache(bool ttfReady, std::string defaultPath, size_t capacity)
     : ready_(ttfReady), default_(std::move(defaultPath)), capacity_(std::max<size_t>(2, capacity)) {}
 
 FontCache::~FontCache() {
-    for (auto& e : lru_) TTF_CloseFont(e.font);
+    for (auto& e : lru_)
+        TTF_CloseFont(e.font);
 }
 
 std::string FontCache::resolve(const std::string& fontName) {
@@ -60,7 +61,9 @@ TTF_Font* FontCache::get(const std::string& path, int ptSize, int outline) {
     return f;
 }
 
-bool FontCache::defaultAvailable() { return open(default_, 12, 0) != nullptr; }
+bool FontCache::defaultAvailable() {
+    return open(default_, 12, 0) != nullptr;
+}
 
 int textWidth(TTF_Font* font, const std::string& utf8) {
     if (utf8.empty()) return 0;
@@ -71,13 +74,17 @@ int textWidth(TTF_Font* font, const std::string& utf8) {
 
 namespace {
 
-bool isSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
+bool isSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t';
+}
 // Scripts written without spaces: each character is a place to break.
-bool isCjk(uint32_t cp) { return cp >= 0x2E80 && cp != 0xFFFD; }
+bool isCjk(uint32_t cp) {
+    return cp >= 0x2E80 && cp != 0xFFFD;
+}
 bool isClosingPunct(uint32_t cp) {
-    static constexpr uint32_t kClosing[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1B, 0xFF1A, 0xFF09,
-                                            0x300B, 0x300D, 0x300F, 0x3011, 0x201D, 0x2019, 0x2026, ',', '.',
-                                            '!',    '?',    ';',    ':',    ')'};
+    static constexpr uint32_t kClosing[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1B, 0xFF1A,
+                                            0xFF09, 0x300B, 0x300D, 0x300F, 0x3011, 0x201D, 0x2019, 0x2026,
+                                            ',',    '.',    '!',    '?',    ';',    ':',    ')'};
     return std::find(std::begin(kClosing), std::end(kClosing), cp) != std::end(kClosing);
 }
 
@@ -91,8 +98,8 @@ std::vector<Unit> splitUnits(std::string_view paragraph) {
     enum class Kind { None, Word, Space, Cjk } last = Kind::None;
     forEachCodePoint(paragraph, [&](uint32_t cp, std::string_view bytes) {
         Kind k = isSpace(cp) ? Kind::Space : isCjk(cp) ? Kind::Cjk : Kind::Word;
-        bool glue = !units.empty() && ((k == last && k != Kind::Cjk) || (k != Kind::Space && last != Kind::Space &&
-                                                                          isClosingPunct(cp)));
+        bool glue = !units.empty() &&
+                    ((k == last && k != Kind::Cjk) || (k != Kind::Space && last != Kind::Space && isClosingPunct(cp)));
         if (glue) {
             units.back().text += bytes;
         } else {
@@ -104,7 +111,8 @@ std::vector<Unit> splitUnits(std::string_view paragraph) {
 }
 
 void rtrim(std::string& s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
 }
 
 } // namespace
@@ -169,7 +177,8 @@ Size SdlTextMetrics::measure(const std::string& utf8, const TextStyle& style, fl
     if (!font) return fallback_.measure(utf8, style, maxWidth);
     auto lines = breakLines(font, utf8, maxWidth);
     int widest = 0;
-    for (auto& l : lines) widest = std::max(widest, textWidth(font, l));
+    for (auto& l : lines)
+        widest = std::max(widest, textWidth(font, l));
     return {float(widest), float(lines.size()) * float(TTF_FontLineSkip(font))};
 }
 

@@ -26,7 +26,8 @@ template <class F> void forEachCodePoint(std::string_view s, F f) {
             len = 1;
         } else {
             cp = len == 1 ? c : c & (0x7F >> len);
-            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+            for (size_t k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         }
         f(cp, s.substr(i, len));
         i += len;

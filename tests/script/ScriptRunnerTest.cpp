@@ -115,8 +115,10 @@ TEST_F(ScriptTest, EachCommandPassesOrFailsWithItsLineAndWhatWasFound) {
         {"tap button", nullptr},
         {"tap", "t:1: tap: expected a node name, found nothing"},
         {"tap nobody", "t:1: tap: expected a visible touch-enabled node named 'nobody', found none"},
-        {"tap hiddenButton", "t:1: tap: expected a visible touch-enabled node named 'hiddenButton', found only hidden ones"},
-        {"tap plain", "t:1: tap: expected a visible touch-enabled node named 'plain', found only nodes that take no touches"},
+        {"tap hiddenButton",
+         "t:1: tap: expected a visible touch-enabled node named 'hiddenButton', found only hidden ones"},
+        {"tap plain",
+         "t:1: tap: expected a visible touch-enabled node named 'plain', found only nodes that take no touches"},
         {"press button\nrelease", nullptr},
         {"release", "t:1: release: expected a held press, found none"},
         {"press button\n\npress button", "t:3: press: expected no press held, found one (release it first)"},
@@ -131,16 +133,18 @@ TEST_F(ScriptTest, EachCommandPassesOrFailsWithItsLineAndWhatWasFound) {
         {"key menu", "t:1: key: expected 'back', found 'menu'"},
         {"expect-visible title", nullptr},
         {"expect-visible ghost", "t:1: expect-visible: expected a visible node named 'ghost', found none"},
-        {"expect-visible hiddenLabel", "t:1: expect-visible: expected a visible node named 'hiddenLabel', found only hidden ones"},
+        {"expect-visible hiddenLabel",
+         "t:1: expect-visible: expected a visible node named 'hiddenLabel', found only hidden ones"},
         {"expect-text title 你好", nullptr},
         {"expect-text spaced two words  here", nullptr},
         {"expect-text title 再见", "t:1: expect-text: expected 'title' to show \"再见\", found \"你好\""},
         {"expect-text plain x", "t:1: expect-text: expected 'plain' to show text, found Node(plain) with none"},
-        {"expect-text hiddenLabel 看不见", "t:1: expect-text: expected a visible node named 'hiddenLabel', found only hidden ones"},
+        {"expect-text hiddenLabel 看不见",
+         "t:1: expect-text: expected a visible node named 'hiddenLabel', found only hidden ones"},
         {"expect-toast 成功", "t:1: expect-toast: no toast service in this build"},
         {"expect-scene 3", "t:1: expect-scene: no scene switcher in this build"},
-        {"screenshot shot.png",
-         "t:1: screenshot: expected shot.png written, found: screenshot needs the window back end; this run is headless"},
+        {"screenshot shot.png", "t:1: screenshot: expected shot.png written, found: screenshot needs the window back "
+                                "end; this run is headless"},
         {"fly away", "t:1: unknown command 'fly'"},
         {"# a comment\n\n   \n\tframes 1\r\n  # indented comment\nfly", "t:6: unknown command 'fly'"},
         {"quit\nfly", nullptr},
@@ -201,7 +205,8 @@ TEST_F(ScriptTest, PressHoldsUntilReleaseAndDragMovesThenLifts) {
     auto t = touches();
     ASSERT_EQ(t.size(), 6u);
     EXPECT_EQ(t.front().second, P::Began);
-    for (size_t i = 1; i < 5; ++i) EXPECT_EQ(t[i].second, P::Moved);
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_EQ(t[i].second, P::Moved);
     EXPECT_EQ(t.back().second, P::Ended);
     EXPECT_EQ(hits_.back().at, Vec2(450, 850));
 

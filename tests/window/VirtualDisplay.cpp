@@ -52,9 +52,14 @@ VirtualDisplay::Result VirtualDisplay::start(std::string* why) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {xvfb.data(),     display.data(),         const_cast<char*>("-screen"),
-                        const_cast<char*>("0"), const_cast<char*>("1280x1024x24"), const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"), nullptr};
+        char* argv[] = {xvfb.data(),
+                        display.data(),
+                        const_cast<char*>("-screen"),
+                        const_cast<char*>("0"),
+                        const_cast<char*>("1280x1024x24"),
+                        const_cast<char*>("-nolisten"),
+                        const_cast<char*>("tcp"),
+                        nullptr};
         pid_t pid = -1;
         int rc = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 
 #include "VirtualDisplay.h"
@@ -55,7 +56,9 @@ std::string str(Color3B c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
-int brightness(Color3B c) { return (c.r + c.g + c.b) / 3; }
+int brightness(Color3B c) {
+    return (c.r + c.g + c.b) / 3;
+}
 
 // A 12 x 4 image of three columns: red, white, blue.
 std::string writeStripImage() {
@@ -72,6 +75,22 @@ std::string writeStripImage() {
     return path;
 }
 
+// SDL opens the X11, GL and D-Bus libraries itself and closes them when video
+// stops. Held open here for the whole process, their addresses keep their names,
+// so that LeakSanitizer can tell (and tests/lsan.supp can pass over) what those
+// libraries keep to the end of the process.
+void keepSystemLibrariesLoaded() {
+    for (const char* lib :
+         {"libX11.so.6", "libX11-xcb.so.1", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXfixes.so.3",
+          "libXrandr.so.2", "libXss.so.1", "libxkbcommon.so.0", "libGL.so.1", "libEGL.so.1", "libGLX_mesa.so.0",
+          "libudev.so.1", "libdbus-1.so.3", "libwayland-client.so.0", "libwayland-cursor.so.0", "libwayland-egl.so.1",
+          "libdecor-0.so.0"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    // Mesa's software GL driver, loaded by path.
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri", "/usr/lib/dri"})
+        dlopen((std::string(dir) + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE);
+}
+
 class ClipNode : public Node {
 public:
     bool clipsChildren() const override { return true; }
@@ -82,6 +101,7 @@ public:
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        keepSystemLibrariesLoaded();
         display_ = new VirtualDisplay;
         result_ = display_->start(&why_);
     }
@@ -97,8 +117,9 @@ protected:
     void TearDown() override { Director::getInstance().reset(); }
 
     // A square window, so that the portrait design is letterboxed left and right.
-    std::shared_ptr<SdlBackend> open(bool software = true, size_t textCache = 256) {
+    std::shared_ptr<SdlBackend> open(bool software = true, size_t textCache = 256, std::string defaultFont = "") {
         SdlBackendOptions o;
+        o.defaultFont = std::move(defaultFont);
         o.windowSize = {900, 900};
         o.softwareRenderer = software;
         o.textCacheCapacity = textCache;
@@ -182,13 +203,13 @@ TEST_F(WindowTest, ImagesFollowTheirTransformSourceRectTintAndGrey) {
         scene->addChild(s);
         return s;
     };
-    add({200, 1100}, 20);                                    // 240 x 80: red | white | blue
-    add({560, 1100}, 20)->setTextureRect({8, 0, 4, 4});      // the blue column alone
-    add({200, 950}, 20)->setGrey(true);                      // grey copy
-    add({560, 950}, 10)->setColor({0, 255, 0});              // tinted green
-    add({200, 700}, 20)->setRotation(90);                    // quarter turn clockwise: red on top
-    add({200, 450}, 20)->setFlippedX(true);                  // mirrored: blue on the left
-    add({560, 450}, 10)->setRotation(30);                    // not axis-aligned
+    add({200, 1100}, 20);                               // 240 x 80: red | white | blue
+    add({560, 1100}, 20)->setTextureRect({8, 0, 4, 4}); // the blue column alone
+    add({200, 950}, 20)->setGrey(true);                 // grey copy
+    add({560, 950}, 10)->setColor({0, 255, 0});         // tinted green
+    add({200, 700}, 20)->setRotation(90);               // quarter turn clockwise: red on top
+    add({200, 450}, 20)->setFlippedX(true);             // mirrored: blue on the left
+    add({560, 450}, 10)->setRotation(30);               // not axis-aligned
     auto missing = Sprite::create("no/such/image.png");
     missing->setPosition(560, 700);
     missing->setScale(2);
@@ -257,7 +278,8 @@ TEST_F(WindowTest, ClipsNestByIntersectionAndNothingReachesTheLetterbox) {
     EXPECT_TRUE(near(atDesign(p, {520, 660}), magentaC)) << str(atDesign(p, {520, 660}));
     EXPECT_TRUE(near(atDesign(p, {450, 700}), clear)) << "outside the outer clip: " << str(atDesign(p, {450, 700}));
     EXPECT_TRUE(near(atDesign(p, {590, 730}), yellow)) << str(atDesign(p, {590, 730}));
-    EXPECT_TRUE(near(atDesign(p, {650, 790}), clear)) << "inner clip beyond the outer: " << str(atDesign(p, {650, 790}));
+    EXPECT_TRUE(near(atDesign(p, {650, 790}), clear))
+        << "inner clip beyond the outer: " << str(atDesign(p, {650, 790}));
     EXPECT_TRUE(near(atDesign(p, {360, 250}), {0, 90, 0}));
     Vec2 row = Director::getInstance().designToFrameTransform().apply({0, 250});
     EXPECT_EQ(p.at(5, int(row.y)), Color3B::black());
@@ -302,6 +324,24 @@ TEST_F(WindowTest, TextDrawsInsideItsMeasuredBoxWithAnyFontName) {
                 std::memset(&masked.rgb[(size_t(y) * size_t(p.w) + size_t(x)) * 3], 0, 3);
     }
     EXPECT_EQ(brightPixels(masked, {0, 0, 720, 1280}), 0);
+}
+
+TEST_F(WindowTest, WithoutAnyFontTextIsBoxesWhereTheFixedMetricsPutIt) {
+    auto b = open(true, 256, "/nonexistent/font.ttc");
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->hasFont());
+    auto scene = Scene::create();
+    auto l = Label::create("无字体 ok", "", 40);
+    l->setPosition(360, 640);
+    scene->addChild(l);
+    Director::getInstance().runWithScene(scene);
+    Director::getInstance().mainLoop(1.0f / 60);
+    Picture p = shoot(*b, "nofont");
+    // Three wide characters, a space and two narrow ones.
+    EXPECT_EQ(l->getContentSize(), Size(3 * 40 + 3 * 20, 40));
+    Rect box{360 - 90, 640 - 20, 180, 40};
+    EXPECT_GT(brightPixels(p, box), 100);
+    EXPECT_EQ(brightPixels(p, {box.minX() - 2, box.minY() - 2, box.size.width + 4, box.size.height + 4}, true), 0);
 }
 
 TEST_F(WindowTest, GlyphCacheStaysWithinItsCapacity) {
@@ -413,6 +453,7 @@ TEST_F(WindowTest, ScriptTapsAndScreenshotsThroughTheWindow) {
 }
 
 TEST(WindowWithoutDisplay, CreateGivesNullAndAReason) {
+    keepSystemLibrariesLoaded();
     std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");

@@ -12,11 +12,11 @@ class ScriptRunner;
 
 // What the command line asks of a run.
 struct AppOptions {
-    bool headless = false;    // --headless: no window even when a display is there
-    long frames = -1;         // --frames N: stop after N frames (-1: no limit)
-    double fps = 60;          // --fps F: frame delta 1/F
-    std::string script;       // --script FILE
-    bool help = false;        // --help
+    bool headless = false; // --headless: no window even when a display is there
+    long frames = -1;      // --frames N: stop after N frames (-1: no limit)
+    double fps = 60;       // --fps F: frame delta 1/F
+    std::string script;    // --script FILE
+    bool help = false;     // --help
 };
 
 // nullopt with the reason on a bad command line (the caller prints appUsage and exits 2).

@@ -14,6 +14,8 @@ struct SdlBackendOptions {
     bool softwareRenderer = false;
     // Most glyph textures kept; the least recently drawn go first.
     size_t textCacheCapacity = 256;
+    // The font for text without a font of its own; empty: the build's CJK font.
+    std::string defaultFont;
 };
 
 // A window drawn with SDL_Renderer: the design area letterboxed on black,
