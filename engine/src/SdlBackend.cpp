@@ -133,8 +133,8 @@ struct SdlBackend::Impl final : public Renderer {
         static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
         if (tex && software && turnedAxisAligned(p)) {
             // The software renderer draws two triangles that form an axis-aligned rectangle as a
-            // plain copy, dropping a quarter turn or a mirror of the texture: one triangle at a time
-            // it maps them right.
+            // plain copy and so drops a quarter turn of the texture; one triangle at a time it maps
+            // them right.
             geometry(tex, v, 4, kIdx, 3);
             geometry(tex, v, 4, kIdx + 3, 3);
             return;
