@@ -29,6 +29,9 @@ public:
     // Writes the last presented frame as PNG; false with a reason when it cannot.
     virtual bool screenshot(const std::string& pngPath, std::string* error) = 0;
     virtual bool hasWindow() const = 0;
+    // Queues an event as if it came from the device; the next pollEvents returns it
+    // after the device's own, so it goes through the same hit-testing as a real touch.
+    virtual void injectEvent(const InputEvent& event) = 0;
 };
 
 // No window. Touches and keys are injected; text uses fixed metrics.
@@ -43,6 +46,7 @@ public:
     TextMetrics& textMetrics() override { return metrics_; }
     bool screenshot(const std::string& pngPath, std::string* error) override;
     bool hasWindow() const override { return false; }
+    void injectEvent(const InputEvent& event) override { queue_.push_back(event); }
 
     void injectTouchBegan(Vec2 p, int id = 0) { queue_.push_back({InputEvent::Kind::TouchBegan, p, id, {}}); }
     void injectTouchMoved(Vec2 p, int id = 0) { queue_.push_back({InputEvent::Kind::TouchMoved, p, id, {}}); }
