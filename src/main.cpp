@@ -1,5 +1,6 @@
 #include "engine/App.h"
-#include "engine/FixtureScene.h"
+#include "GameMain.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,10 @@ int main(int argc, char** argv) {
         engine::logLine(engine::appUsage());
         return 0;
     }
-    return engine::runApp(*options, {.firstScene = [] { return engine::createFixtureScene(); }, .prepareScript = {}});
+    return engine::runApp(*options, {.firstScene =
+                                          [] {
+                                              startGame();
+                                              return engine::Director::getInstance().getRunningScenePtr();
+                                          },
+                                      .prepareScript = [](engine::ScriptRunner& r) { prepareGameScript(r); }});
 }

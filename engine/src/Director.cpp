@@ -39,7 +39,7 @@ Affine Director::designToFrameTransform() const {
 Vec2 Director::frameToDesign(Vec2 px) const { return designToFrameTransform().inverse().apply(px); }
 
 void Director::runWithScene(const ScenePtr& scene) {
-    if (!scene) return;
+    if (!scene || scene == running_) return;
     if (running_) {
         replaceScene(scene);
         return;
@@ -63,6 +63,7 @@ void Director::applySceneChange() {
         for (auto& [kind, scene] : pending) {
             switch (kind) {
             case Change::Replace: {
+                if (scene == running_) break; // replacing a scene by itself would clean it up
                 dispatcher_.cancelAll();
                 ScenePtr old = running_;
                 running_ = scene;
