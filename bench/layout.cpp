@@ -130,11 +130,11 @@ const Files& files() {
     return f;
 }
 
-void BM_LoadLayoutText(benchmark::State& state) {
-    const std::string& file = files().text;
+void BM_LoadLayout(benchmark::State& state, const std::string Files::*file) {
+    const std::string& name = files().*file;
     WidgetPtr root;
     for (auto _ : state) {
-        root = LayoutReader::load(file);
+        root = LayoutReader::load(name);
         benchmark::DoNotOptimize(root.get());
         state.PauseTiming(); // the tree's teardown is not part of loading it
         root.reset();
@@ -142,21 +142,8 @@ void BM_LoadLayoutText(benchmark::State& state) {
     }
     state.SetLabel("target < 2 ms");
 }
-BENCHMARK(BM_LoadLayoutText)->Unit(benchmark::kMillisecond);
-
-void BM_LoadLayoutBinary(benchmark::State& state) {
-    const std::string& file = files().binary;
-    WidgetPtr root;
-    for (auto _ : state) {
-        root = LayoutReader::load(file);
-        benchmark::DoNotOptimize(root.get());
-        state.PauseTiming(); // the tree's teardown is not part of loading it
-        root.reset();
-        state.ResumeTiming();
-    }
-    state.SetLabel("target < 2 ms");
-}
-BENCHMARK(BM_LoadLayoutBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLayout, text, &Files::text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLayout, binary, &Files::binary)->Unit(benchmark::kMillisecond);
 
 void BM_CloneLayout(benchmark::State& state) {
     WidgetPtr root = LayoutReader::load(files().text);

@@ -7,6 +7,14 @@
 
 namespace engine::ui {
 
+namespace {
+// The room an item takes in the list: its content box as scaled.
+Size extent(const Widget& w) {
+    Size cs = w.getContentSize();
+    return {cs.width * std::abs(w.getScaleX()), cs.height * std::abs(w.getScaleY())};
+}
+} // namespace
+
 ListViewPtr ListView::create() {
     return std::make_shared<ListView>();
 }
@@ -74,20 +82,16 @@ long ListView::getIndex(const Widget* item) const {
 void ListView::refreshView() {
     const bool vertical = getDirection() != Direction::Horizontal;
     const Size view = getContentSize();
-    auto extent = [](const WidgetPtr& w) {
-        Size cs = w->getContentSize();
-        return Size{cs.width * std::abs(w->getScaleX()), cs.height * std::abs(w->getScaleY())};
-    };
     float total = 0;
     for (auto& item : items_)
-        total += vertical ? extent(item).height : extent(item).width;
+        total += vertical ? extent(*item).height : extent(*item).width;
     if (!items_.empty()) total += margin_ * float(items_.size() - 1);
     setInnerContainerSize(vertical ? Size{view.width, total} : Size{total, view.height});
     const Size in = getInnerContainerSize();
 
     float cursor = vertical ? in.height : 0; // top edge going down, or left edge going right
     for (auto& item : items_) {
-        Size e = extent(item);
+        Size e = extent(*item);
         Vec2 a = item->getAnchorPoint();
         if (vertical) {
             item->setPosition(a.x * e.width, cursor - (1 - a.y) * e.height);
@@ -108,13 +112,10 @@ Vec2 ListView::offsetForItem(size_t index) const {
     Vec2 now = getInnerContainerPosition();
     if (index >= items_.size()) return now;
     const WidgetPtr& item = items_[index];
-    Size cs = item->getContentSize();
+    Size e = extent(*item);
     Vec2 a = item->getAnchorPoint();
-    if (getDirection() == Direction::Horizontal) {
-        float left = item->getPositionX() - a.x * cs.width * std::abs(item->getScaleX());
-        return clampOffset({-left, now.y});
-    }
-    float top = item->getPositionY() + (1 - a.y) * cs.height * std::abs(item->getScaleY());
+    if (getDirection() == Direction::Horizontal) return clampOffset({-(item->getPositionX() - a.x * e.width), now.y});
+    float top = item->getPositionY() + (1 - a.y) * e.height;
     return clampOffset({now.x, getContentSize().height - top});
 }
 

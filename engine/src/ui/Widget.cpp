@@ -80,19 +80,16 @@ void Widget::fireTouch(TouchPhase phase) {
     listener(this, phase);
 }
 
+// A widget's own touches go up the same way as those it intercepts.
 void Widget::passToAncestors(TouchPhase phase, const Touch& t) {
-    if (!propagateTouches_) return;
-    Widget* p = getParentWidget();
-    if (!p) return;
-    NodePtr keep = p->shared_from_this(); // a handler up there may drop the tree
-    p->interceptTouchEvent(phase, this, t);
+    Widget::interceptTouchEvent(phase, this, t);
 }
 
 void Widget::interceptTouchEvent(TouchPhase phase, Widget* sender, const Touch& t) {
     if (!propagateTouches_) return;
     Widget* p = getParentWidget();
     if (!p) return;
-    NodePtr keep = p->shared_from_this();
+    NodePtr keep = p->shared_from_this(); // a handler up there may drop the tree
     p->interceptTouchEvent(phase, sender, t);
 }
 
