@@ -43,11 +43,15 @@ Size FixedTextMetrics::measure(const std::string& utf8, const TextStyle& style, 
     return {widest, float(lines) * fs};
 }
 
+namespace {
+std::mutex g_imageCacheMutex;
+std::unordered_map<std::string, Size> g_imageSizeCache;
+} // namespace
+
 Size imagePixelSize(const std::string& fullPath) {
-    static std::mutex m;
-    static std::unordered_map<std::string, Size> cache;
     if (fullPath.empty()) return {};
-    std::lock_guard lock(m);
+    std::lock_guard lock(g_imageCacheMutex);
+    auto& cache = g_imageSizeCache;
     if (auto it = cache.find(fullPath); it != cache.end()) return it->second;
     Size s;
     if (SDL_Surface* surf = IMG_Load(fullPath.c_str())) {
@@ -56,6 +60,11 @@ Size imagePixelSize(const std::string& fullPath) {
     }
     cache[fullPath] = s;
     return s;
+}
+
+void purgeCachedImages() {
+    std::lock_guard lock(g_imageCacheMutex);
+    g_imageSizeCache.clear();
 }
 
 } // namespace engine

@@ -47,6 +47,16 @@ public:
                            Color4B tint, bool grey, const std::string& placeholderLabel) = 0;
     virtual void drawText(const Affine& t, const std::string& utf8, const TextStyle& style, const Rect& box,
                           float wrapWidth, bool grey) = 0;
+    // An image whose colour and alpha are multiplied by a mask image's alpha: the
+    // image's src part goes into imageDst, the whole mask into maskDst, and nothing shows outside
+    // maskDst. Back ends that cannot mask keep this default, which draws the image unmasked.
+    virtual void drawImageMasked(const Affine& t, const std::string& imageFullPath, const Rect& src,
+                                 const Rect& imageDst, const std::string& maskFullPath, const Rect& maskDst,
+                                 Color4B tint, bool grey, const std::string& placeholderLabel) {
+        (void)maskFullPath;
+        (void)maskDst;
+        drawImage(t, imageFullPath, src, imageDst, tint, grey, placeholderLabel);
+    }
     virtual void pushClip(const Affine& t, const Rect& r) = 0;
     virtual void popClip() = 0;
 };
@@ -61,12 +71,20 @@ public:
     void drawImage(const Affine&, const std::string&, const Rect&, const Rect&, Color4B, bool,
                    const std::string&) override { ++calls; }
     void drawText(const Affine&, const std::string&, const TextStyle&, const Rect&, float, bool) override { ++calls; }
+    void drawImageMasked(const Affine&, const std::string&, const Rect&, const Rect&, const std::string&,
+                         const Rect&, Color4B, bool, const std::string&) override {
+        ++calls;
+        ++maskedCalls;
+    }
     void pushClip(const Affine&, const Rect&) override { ++calls; }
     void popClip() override { ++calls; }
     size_t calls = 0;
+    size_t maskedCalls = 0;
 };
 
 // Size in pixels of an image file, read once and cached; {0,0} when it cannot be read.
 Size imagePixelSize(const std::string& fullPath);
+// Forgets every cached image fact, so files changed on disk are read again.
+void purgeCachedImages();
 
 } // namespace engine
