@@ -16,6 +16,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/SdlBackend.h"
 #include "engine/Sprite.h"
+#include "engine/ui/LayoutReader.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -450,6 +451,66 @@ TEST_F(WindowTest, ScriptTapsAndScreenshotsThroughTheWindow) {
     Picture p = loadPng(shot);
     EXPECT_EQ(p.w, 900);
     EXPECT_EQ(p.at(5, 450), Color3B::black());
+}
+
+// A 24 x 24 frame image: a light border 4 pixels wide around a dark centre, so
+// that a 9-sliced panel keeps thin borders at any size.
+std::string writeFrameImage() {
+    std::string path = (fs::path(testing::TempDir()) / "window-frame.png").string();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 24, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 240, 220, 160, 255));
+    SDL_Rect centre{4, 4, 16, 16};
+    SDL_FillRect(s, &centre, SDL_MapRGBA(s->format, 60, 40, 90, 255));
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+TEST_F(WindowTest, LayoutWithNineSlicePanelListPagesAndChineseText) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    const std::string frame = writeFrameImage();
+    const std::string layout = R"({
+      "type": "Layout", "name": "root", "size": [720, 1280], "backgroundColor": [20, 30, 50],
+      "children": [
+        { "type": "ImageView", "name": "panel", "image": ")" + frame + R"(", "scale9": true,
+          "capInsets": [4, 4, 16, 16], "size": [600, 300], "position": [360, 1000] },
+        { "type": "Text", "name": "title", "text": "九宫格面板与列表", "fontSize": 40, "position": [360, 1000],
+          "textColor": [255, 240, 200] },
+        { "type": "ListView", "name": "list", "size": [300, 420], "position": [40, 420], "direction": "vertical",
+          "itemMargin": 10, "backgroundColor": [40, 60, 90],
+          "children": [
+            { "type": "Button", "name": "item", "size": [300, 90], "text": "第一项", "fontSize": 30 },
+            { "type": "Button", "name": "item", "size": [300, 90], "text": "第二项", "fontSize": 30 },
+            { "type": "Button", "name": "item", "size": [300, 90], "text": "第三项", "fontSize": 30 }
+          ] },
+        { "type": "PageView", "name": "pages", "size": [320, 420], "position": [370, 420],
+          "children": [
+            { "type": "Layout", "name": "page_1", "backgroundColor": [90, 50, 50],
+              "children": [ { "type": "Text", "name": "p1", "text": "第一页", "fontSize": 36, "position": [160, 210] } ] },
+            { "type": "Layout", "name": "page_2", "backgroundColor": [50, 90, 50] }
+          ] }
+      ] })";
+    auto result = ui::LayoutReader::read(layout, ui::LayoutFormat::Text, "window-layout.json");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    auto scene = Scene::create();
+    scene->addChild(result.root);
+    Director& d = Director::getInstance();
+    d.runWithScene(scene);
+    d.mainLoop(1.0f / 60);
+    d.mainLoop(1.0f / 60);
+    Picture p = shoot(*b, "layout");
+    ASSERT_EQ(p.w, 900);
+
+    // The 9-slice keeps its 4-pixel border at the panel's edge and the dark centre inside.
+    EXPECT_TRUE(near(atDesign(p, {62, 1000}), {240, 220, 160}, 12)) << str(atDesign(p, {62, 1000}));
+    EXPECT_TRUE(near(atDesign(p, {200, 1100}), {60, 40, 90}, 12)) << str(atDesign(p, {200, 1100}));
+    // The list's background and the first page's colour stand where the layout puts them.
+    EXPECT_TRUE(near(atDesign(p, {60, 430}), {40, 60, 90}, 12)) << str(atDesign(p, {60, 430}));
+    EXPECT_TRUE(near(atDesign(p, {380, 430}), {90, 50, 50}, 12)) << str(atDesign(p, {380, 430}));
+    // The Chinese title and the page's text are drawn.
+    EXPECT_GT(brightPixels(p, {200, 980, 320, 40}), 50);
+    EXPECT_GT(brightPixels(p, {470, 610, 120, 40}), 20);
 }
 
 TEST(WindowWithoutDisplay, CreateGivesNullAndAReason) {

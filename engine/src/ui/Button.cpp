@@ -1,3 +1,4 @@
+#include "engine/Director.h"
 #include "engine/ui/Button.h"
 
 namespace engine::ui {
@@ -48,7 +49,10 @@ void Button::draw(Renderer& r, const Affine& t, uint8_t opacity, bool grey) {
     if (!title_.empty()) {
         TextStyle st = titleStyle_;
         st.color.a = static_cast<uint8_t>(st.color.a * opacity / 255);
-        r.drawText(tt, title_, st, box, 0, drawGrey);
+        // Back ends lay text from the top of its box; a title sits in the middle of its button.
+        Size ts = Director::getInstance().getTextMetrics().measure(title_, st, 0);
+        Rect titleBox{0, (cs.height - ts.height) / 2, cs.width, ts.height};
+        r.drawText(tt, title_, st, titleBox, 0, drawGrey);
     }
 }
 
