@@ -491,7 +491,7 @@ def skill_tables():
 # ---------------------------------------------------------------- monsters
 CREATURES = ["鼠妖", "狼妖", "蛛妖", "蝠妖", "蛇妖", "鹰妖", "熊妖", "石傀"]
 PREFIX = {"earth": "岩", "fire": "炎", "water": "潮", "wind": "风", "light": "辉", "dark": "影"}
-TIERS = [(320, 45, 10, 30), (900, 110, 40, 80), (2200, 220, 90, 160)]  # hp, ap, dp, exp
+TIERS = [(260, 36, 8, 30), (760, 90, 34, 80), (1700, 170, 68, 160)]  # hp, ap, dp, exp
 
 
 def absorb(weak_kind, nature):
@@ -510,7 +510,7 @@ def monster_tables():
         nature, weak = ELEMENTS[i % 6], KINDS[i % 4]
         tier = i // 8
         hp, ap, dp, exp = TIERS[tier]
-        f = 1 + 0.06 * (i % 8)
+        f = 1 + 0.04 * (i % 8)
         types, natures = absorb(weak, nature)
         monsters[str(mid)] = {
             "id": mid, "name": PREFIX[nature] + CREATURES[i % 8], "res": "monster_%02d" % (i % 8 + 1),
