@@ -29,14 +29,19 @@ std::atomic<size_t> g_allocs{0};
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 struct Allocations {
     size_t bytes0 = g_bytes.load(), allocs0 = g_allocs.load();
     void report(benchmark::State& state) const {
-        state.counters["bytes"] = benchmark::Counter(double(g_bytes.load() - bytes0), benchmark::Counter::kAvgIterations);
+        state.counters["bytes"] =
+            benchmark::Counter(double(g_bytes.load() - bytes0), benchmark::Counter::kAvgIterations);
         state.counters["allocs"] =
             benchmark::Counter(double(g_allocs.load() - allocs0), benchmark::Counter::kAvgIterations);
     }
@@ -44,7 +49,8 @@ struct Allocations {
 
 std::vector<int> idsOf(int table) {
     std::vector<int> ids;
-    for (auto& row : getJsonArrayData(table)) ids.push_back(initJsonField<int>(row, "id", 0));
+    for (auto& row : getJsonArrayData(table))
+        ids.push_back(initJsonField<int>(row, "id", 0));
     return ids;
 }
 
@@ -57,7 +63,8 @@ void BM_ReadTablesAndBuildEverything(benchmark::State& state) {
         ManagerMonster::clear();
         ManagerSacred::clear();
         auto tables = testsupport::RecordTables::load();
-        for (int id : tables->heroIds()) benchmark::DoNotOptimize(tables->buildHero(id));
+        for (int id : tables->heroIds())
+            benchmark::DoNotOptimize(tables->buildHero(id));
         benchmark::DoNotOptimize(&ManagerGood::getInstance());
         benchmark::DoNotOptimize(&ManagerMonster::getInstance());
         benchmark::DoNotOptimize(&ManagerSacred::getInstance());
@@ -72,7 +79,8 @@ void BM_BuildEveryHero(benchmark::State& state) {
     const auto ids = tables->heroIds();
     Allocations a;
     for (auto _ : state)
-        for (int id : ids) benchmark::DoNotOptimize(tables->buildHero(id));
+        for (int id : ids)
+            benchmark::DoNotOptimize(tables->buildHero(id));
     a.report(state);
     state.counters["heroes"] = double(ids.size());
 }
@@ -88,8 +96,10 @@ void BM_BuildEveryMonsterAndDragon(benchmark::State& state) {
     const auto dragonIds = idsOf(g_enum_n_json_file_name_id::ALL_SACRED);
     Allocations a;
     for (auto _ : state) {
-        for (int id : monsterIds) benchmark::DoNotOptimize(monsters.createMonster(id));
-        for (int id : dragonIds) benchmark::DoNotOptimize(dragons.createSacred(id));
+        for (int id : monsterIds)
+            benchmark::DoNotOptimize(monsters.createMonster(id));
+        for (int id : dragonIds)
+            benchmark::DoNotOptimize(dragons.createSacred(id));
     }
     a.report(state);
     state.counters["records"] = double(monsterIds.size() + dragonIds.size());
@@ -102,10 +112,12 @@ void BM_BuildEveryGood(benchmark::State& state) {
     auto& goods = ManagerGood::getInstance();
     std::vector<int> ids;
     for (int t = g_enum_n_json_file_name_id::GOOD_EQUIPMENT; t <= g_enum_n_json_file_name_id::GOOD_SUPPLY; ++t)
-        for (int id : idsOf(t)) ids.push_back(id);
+        for (int id : idsOf(t))
+            ids.push_back(id);
     Allocations a;
     for (auto _ : state)
-        for (int id : ids) benchmark::DoNotOptimize(goods.getGoodById(id));
+        for (int id : ids)
+            benchmark::DoNotOptimize(goods.getGoodById(id));
     a.report(state);
     state.counters["goods"] = double(ids.size());
 }
@@ -118,9 +130,11 @@ void BM_InitHoldGoodsWithEveryGood(benchmark::State& state) {
     auto& goods = ManagerGood::getInstance();
     engine::Json reply = {{"props", engine::Json::object()}};
     for (int t = g_enum_n_json_file_name_id::GOOD_EQUIPMENT; t <= g_enum_n_json_file_name_id::GOOD_SUPPLY; ++t)
-        for (int id : idsOf(t)) reply["props"][std::to_string(id)] = {{"num", 3}};
+        for (int id : idsOf(t))
+            reply["props"][std::to_string(id)] = {{"num", 3}};
     Allocations a;
-    for (auto _ : state) goods.initHoldGoods(reply);
+    for (auto _ : state)
+        goods.initHoldGoods(reply);
     a.report(state);
     state.counters["goods"] = double(reply["props"].size());
 }

@@ -1,6 +1,8 @@
 #include "base/BaseEquipment.h"
 
-void BaseEquipment::addNeedEquipmentId(int grade, int goodId) { n_need_equipment_id[grade].push_back(goodId); }
+void BaseEquipment::addNeedEquipmentId(int grade, int goodId) {
+    n_need_equipment_id[grade].push_back(goodId);
+}
 
 int BaseEquipment::getNeedEquipmentId(int grade, int slot) const {
     auto it = n_need_equipment_id.find(grade);

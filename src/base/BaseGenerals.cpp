@@ -31,17 +31,24 @@ int g_enum_n_generals_rank_type::gradeOfColourKey(std::string_view key) {
     return 0;
 }
 
-int generalsTypeOfName(std::string_view name) { return positionOf(g_enum_n_generals_type::kNames, name); }
+int generalsTypeOfName(std::string_view name) {
+    return positionOf(g_enum_n_generals_type::kNames, name);
+}
 int generalsAttributeOfName(std::string_view name) {
     return positionOf(g_enum_n_generals_attribute_type::kNames, name);
 }
-int generalsCampOfName(std::string_view name) { return positionOf(g_enum_n_generals_camp::kNames, name); }
-
-BaseGenerals::BaseGenerals(Token) {
-    for (auto& s : t_baseskill) s = BaseSkill::create();
+int generalsCampOfName(std::string_view name) {
+    return positionOf(g_enum_n_generals_camp::kNames, name);
 }
 
-std::shared_ptr<BaseGenerals> BaseGenerals::create() { return std::make_shared<BaseGenerals>(Token{}); }
+BaseGenerals::BaseGenerals(Token) {
+    for (auto& s : t_baseskill)
+        s = BaseSkill::create();
+}
+
+std::shared_ptr<BaseGenerals> BaseGenerals::create() {
+    return std::make_shared<BaseGenerals>(Token{});
+}
 
 void BaseGenerals::initWithConfig(const GeneralsConfigRows& rows) {
     static const Json kNone = Json::object();
@@ -64,6 +71,12 @@ void BaseGenerals::initWithConfig(const GeneralsConfigRows& rows) {
     const int kind = generalsTypeOfName(initJsonField(hero, "type", ""));
     enum_n_type = kind ? kind : g_enum_n_generals_type::KNIFE;
 
+    // Filling again replaces what an earlier fill appended.
+    baseequipment.n_need_equipment_id.clear();
+    t_grade_property_value.clear();
+    for (auto& byStar : t_star_growing_value)
+        byStar.clear();
+
     if (rows.proto) {
         s_armature_name = initJsonField(*rows.proto, "armatureFile", "");
         effects_attack = effectsOf(rows.proto, "effectsAttack");
@@ -85,8 +98,8 @@ void BaseGenerals::initWithConfig(const GeneralsConfigRows& rows) {
         for (int slot = 1; slot <= g_generals_equipment__max_num; ++slot)
             addNeedEquipmentId(grade, initJsonField<int>(r, "equipment_" + std::to_string(slot), 0));
         for (int p = 1; p <= 9; ++p)
-            setGradePropertyValue(grade, p,
-                                  initJsonField<double>(r, g_enum_generals_grade_property_value::kNames[size_t(p - 1)], 0));
+            setGradePropertyValue(
+                grade, p, initJsonField<double>(r, g_enum_generals_grade_property_value::kNames[size_t(p - 1)], 0));
     }
 
     for (size_t k = 0; k < rows.skill.size(); ++k) {
@@ -98,6 +111,7 @@ void BaseGenerals::initWithConfig(const GeneralsConfigRows& rows) {
         }
         auto& skill = t_baseskill[k];
         skill->initWithConfig(r);
+        skill->t_base_skill_page.clear();
         for (int e = 1; e <= 3; ++e) {
             const Json* id = jsonMember(r, "effect_id" + std::to_string(e));
             if (isNil(id)) continue;
@@ -117,13 +131,17 @@ void BaseGenerals::initWithConfig(const GeneralsConfigRows& rows) {
     }
 }
 
-std::string BaseGenerals::getSType() const { return std::string(weaponNameOf(enum_n_type)); }
+std::string BaseGenerals::getSType() const {
+    return std::string(weaponNameOf(enum_n_type));
+}
 
 void BaseGenerals::setAttributeType(std::string_view name) {
     if (int a = generalsAttributeOfName(name)) enum_n_attribute_type = a;
 }
 
-std::string BaseGenerals::getAttributeStringType() const { return std::string(elementNameOf(enum_n_attribute_type)); }
+std::string BaseGenerals::getAttributeStringType() const {
+    return std::string(elementNameOf(enum_n_attribute_type));
+}
 
 void BaseGenerals::setCamp(std::string_view name) {
     if (int c = generalsCampOfName(name)) enum_n_camp = c;
@@ -179,9 +197,15 @@ std::optional<double> growthAt(const std::map<int, double>& byStar, int star) {
 }
 } // namespace
 
-std::optional<double> BaseGenerals::getStarGrowingValueAp(int star) const { return growthAt(t_star_growing_value[0], star); }
-std::optional<double> BaseGenerals::getStarGrowingValueDp(int star) const { return growthAt(t_star_growing_value[1], star); }
-std::optional<double> BaseGenerals::getStarGrowingValueHp(int star) const { return growthAt(t_star_growing_value[2], star); }
+std::optional<double> BaseGenerals::getStarGrowingValueAp(int star) const {
+    return growthAt(t_star_growing_value[0], star);
+}
+std::optional<double> BaseGenerals::getStarGrowingValueDp(int star) const {
+    return growthAt(t_star_growing_value[1], star);
+}
+std::optional<double> BaseGenerals::getStarGrowingValueHp(int star) const {
+    return growthAt(t_star_growing_value[2], star);
+}
 
 void BaseGenerals::setGradePropertyValue(int grade, int position, double value) {
     if (position < 1 || position > 9) return;
@@ -203,11 +227,16 @@ std::shared_ptr<BaseSkill> BaseGenerals::getBaseSkillByIndex(int slot) const {
 bool BaseGenerals::isSkillOpen(int slot) const {
     using namespace g_enum_n_generals_rank_type;
     switch (slot) {
-    case 1: return true;
-    case 2: return enum_n_rank_type >= GREEN;
-    case 3: return enum_n_rank_type >= BLUE;
-    case 4: return enum_n_rank_type >= PURPLE;
-    default: return false;
+    case 1:
+        return true;
+    case 2:
+        return enum_n_rank_type >= GREEN;
+    case 3:
+        return enum_n_rank_type >= BLUE;
+    case 4:
+        return enum_n_rank_type >= PURPLE;
+    default:
+        return false;
     }
 }
 

@@ -117,8 +117,8 @@ using GeneralsEffects = std::map<std::string, GeneralsEffectArmature>;
 
 // The table rows one hero is built from; the hero roster finds them.
 struct GeneralsConfigRows {
-    const engine::Json* hero = nullptr;  // its row of "AllHeros.json"
-    const engine::Json* proto = nullptr; // the "HeroProtos.json" row its "armature" names
+    const engine::Json* hero = nullptr;      // its row of "AllHeros.json"
+    const engine::Json* proto = nullptr;     // the "HeroProtos.json" row its "armature" names
     std::vector<const engine::Json*> growup; // its "HeroGrowupTable.json" rows: row s is star s
     std::vector<const engine::Json*> grade;  // its "HeroGradeTable.json" rows: row g is grade g
     std::vector<const engine::Json*> skill;  // its "HeroSkillBaseInfo.json" rows: row k is slot k

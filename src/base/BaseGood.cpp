@@ -26,7 +26,8 @@ std::string BaseGood::getStringGrade() const {
 }
 
 void BaseGood::setHoldNumber(long long v) {
-    n_hold_number = v >= g_n_user_max_goods_countnum ? g_n_user_max_goods_countnum : int(std::max<long long>(v, std::numeric_limits<int>::min()));
+    n_hold_number = v >= g_n_user_max_goods_countnum ? g_n_user_max_goods_countnum
+                                                     : int(std::max<long long>(v, std::numeric_limits<int>::min()));
 }
 
 void BaseGood::setMaterialData(int i, int id, int count) {

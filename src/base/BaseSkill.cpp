@@ -3,7 +3,9 @@
 #include "base/BaseSkillPackage.h"
 #include "util/ValueFunctions.h"
 
-std::shared_ptr<BaseSkill> BaseSkill::create() { return std::make_shared<BaseSkill>(Token{}); }
+std::shared_ptr<BaseSkill> BaseSkill::create() {
+    return std::make_shared<BaseSkill>(Token{});
+}
 
 void BaseSkill::initWithConfig(const engine::Json& row) {
     n_id = initJsonField<int>(row, "skill_id", -1);
@@ -23,8 +25,8 @@ void BaseSkill::initWithConfig(const engine::Json& row) {
     n_energy_max = initJsonField<double>(row, "energy", -1);
     b_passive = initJsonField<int>(row, "skill_type", 0) != 1;
     enum_n_armature_type = initJsonField<int>(row, "effect_align", g_enum_n_skill_armature_type::MASTER);
-    enum_n_armature_play_sequence = initJsonField<int>(row, "armature_play_sequence",
-                                                       g_enum_n_skill_armature_play_sequence::MASTER_SKILL_SAME);
+    enum_n_armature_play_sequence =
+        initJsonField<int>(row, "armature_play_sequence", g_enum_n_skill_armature_play_sequence::MASTER_SKILL_SAME);
     s_weapon_play_animation_name = initJsonField(row, "generals_armature", "");
     s_armature_name = initJsonField(row, "generals_effect", "");
     s_armature_event_name = initJsonField(row, "effect_event_frame", "");
@@ -42,5 +44,6 @@ std::shared_ptr<BaseSkillPackage> BaseSkill::addPackage() {
 
 void BaseSkill::setLevel(int level) {
     n_level = level;
-    for (auto& p : t_base_skill_page) p->n_level = level;
+    for (auto& p : t_base_skill_page)
+        p->n_level = level;
 }

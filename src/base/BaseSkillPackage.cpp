@@ -21,11 +21,15 @@ int intColumn(const Json& row, std::string_view key, int classDefault) {
     return initJsonData<int>(v, classDefault);
 }
 // A column with a substitute for null (and for absence).
-int intOr(const Json& row, std::string_view key, int substitute) { return initJsonField<int>(row, key, substitute); }
+int intOr(const Json& row, std::string_view key, int substitute) {
+    return initJsonField<int>(row, key, substitute);
+}
 double numberOr(const Json& row, std::string_view key, double substitute) {
     return initJsonField<double>(row, key, substitute);
 }
-std::string textOr(const Json& row, std::string_view key) { return initJsonField(row, key, ""); }
+std::string textOr(const Json& row, std::string_view key) {
+    return initJsonField(row, key, "");
+}
 
 SkillPackageParm parmColumn(const Json& row, std::string_view key, bool nullIsZero) {
     const Json* v = jsonMember(row, key);
@@ -40,13 +44,15 @@ SkillPackageParm parmColumn(const Json& row, std::string_view key, bool nullIsZe
 // hexadecimal) number, nothing else.
 std::optional<double> numeral(const std::string& s) {
     const char* begin = s.c_str();
-    while (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r') ++begin;
+    while (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r')
+        ++begin;
     if (*begin == '\0') return std::nullopt;
     char* end = nullptr;
     errno = 0;
     double d = std::strtod(begin, &end);
     if (end == begin || errno == ERANGE) return std::nullopt;
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
+        ++end;
     if (*end != '\0' || !std::isfinite(d)) return std::nullopt;
     return d;
 }
@@ -63,26 +69,46 @@ bool isSkillTriggerEventArmedBy(int eventType, int state) {
     switch (eventType) {
     case E::ATTACK:
         return state == S::ATTACK_WEAK || state == S::ATTACK_HEAVY || state == S::RIPOSTE;
-    case E::ATTACK_WEAK: return state == S::ATTACK_WEAK;
-    case E::ATTACK_HEAVY: return state == S::ATTACK_HEAVY;
-    case E::RIPOSTE: return state == S::RIPOSTE;
-    case E::ENEMY_HURT: return state == S::ENEMY_HURT;
-    case E::CRIT: return state == S::CRIT;
-    case E::DEF_SUCCEED: return state == S::DEF_SUCCEED;
-    case E::TREAT: return state == S::TREAT;
-    case E::HIT: return state == S::HIT;
-    case E::HURT: return state == S::HURT;
-    case E::ENEMY_DIE: return state == S::ENEMY_DIE;
-    case E::PARRY_DEFENSE: return state == S::PARRY_DEFENSE;
-    case E::GENERALS_CHANGE: return state == S::GENERALS_CHANGE;
-    case E::PLAYER_DIE: return state == S::PLAYER_DIE;
-    case E::BUFF: return state == S::BUFF;
-    case E::INITIATIVE_SKILL: return state == S::INITIATIVE_SKILL;
-    case E::ATTACK_COMBO: return state == S::ATTACK_COMBO;
-    case E::RESURRECTION: return state == S::RESURRECTION;
-    case E::ATTACK_HEAVY_ENEMY_HURT: return state == S::ATTACK_HEAVY_ENEMY_HURT;
-    case E::ATTACK_2: return state == S::ATTACK_2;
-    default: return false;
+    case E::ATTACK_WEAK:
+        return state == S::ATTACK_WEAK;
+    case E::ATTACK_HEAVY:
+        return state == S::ATTACK_HEAVY;
+    case E::RIPOSTE:
+        return state == S::RIPOSTE;
+    case E::ENEMY_HURT:
+        return state == S::ENEMY_HURT;
+    case E::CRIT:
+        return state == S::CRIT;
+    case E::DEF_SUCCEED:
+        return state == S::DEF_SUCCEED;
+    case E::TREAT:
+        return state == S::TREAT;
+    case E::HIT:
+        return state == S::HIT;
+    case E::HURT:
+        return state == S::HURT;
+    case E::ENEMY_DIE:
+        return state == S::ENEMY_DIE;
+    case E::PARRY_DEFENSE:
+        return state == S::PARRY_DEFENSE;
+    case E::GENERALS_CHANGE:
+        return state == S::GENERALS_CHANGE;
+    case E::PLAYER_DIE:
+        return state == S::PLAYER_DIE;
+    case E::BUFF:
+        return state == S::BUFF;
+    case E::INITIATIVE_SKILL:
+        return state == S::INITIATIVE_SKILL;
+    case E::ATTACK_COMBO:
+        return state == S::ATTACK_COMBO;
+    case E::RESURRECTION:
+        return state == S::RESURRECTION;
+    case E::ATTACK_HEAVY_ENEMY_HURT:
+        return state == S::ATTACK_HEAVY_ENEMY_HURT;
+    case E::ATTACK_2:
+        return state == S::ATTACK_2;
+    default:
+        return false;
     }
 }
 
@@ -103,8 +129,7 @@ void BaseSkillPackage::initWithConfig(const Json& row) {
     n_id = intColumn(row, "effect_id", 0);
     b_need_battle = initJsonField<int>(row, "need_battle", 0) == 1;
     n_skill_trigger_type = intColumn(row, "trigger_type", g_enum_n_skill_trigger_type::ENEMY);
-    n_skill_trigger_event_type1 =
-        intColumn(row, "trigger_event_type1", g_enum_n_skill_trigger_event_type::ATTACK);
+    n_skill_trigger_event_type1 = intColumn(row, "trigger_event_type1", g_enum_n_skill_trigger_event_type::ATTACK);
     n_skill_trigger_event_type1_count = intColumn(row, "trigger_event_type_count1", 0);
     n_skill_trigger_event_type2 = intColumn(row, "trigger_event_type2", 0);
     n_skill_trigger_event_type2_count = intColumn(row, "trigger_event_type_count2", 0);

@@ -41,8 +41,7 @@ enum : int {
     ATTACK_HEAVY_ENEMY_HURT = 19,
     ATTACK_2 = 20,
 };
-inline constexpr std::array<int, 20> kValues = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                                11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+inline constexpr std::array<int, 20> kValues = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 } // namespace g_enum_n_skill_trigger_event_type
 
 // Whether a battle state (g_enum_n_skill_trigger_state) arms a trigger event. The
@@ -75,10 +74,11 @@ enum : int {
     ENEMY_ATTRIBUTE_DARK = 19,
     GENERALS_CUR_OTHER = 20,
 };
-inline constexpr std::array<int, 20> kValues = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                                11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+inline constexpr std::array<int, 20> kValues = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 // The selectors that aim at the monster rather than at heroes.
-constexpr bool isEnemySide(int selector) { return selector == ENEMY || (selector >= 14 && selector <= 19); }
+constexpr bool isEnemySide(int selector) {
+    return selector == ENEMY || (selector >= 14 && selector <= 19);
+}
 } // namespace g_enum_n_skill_trigger_type
 
 // The condition tested when the arming event arrives ("condition_type1").
@@ -201,10 +201,10 @@ enum : int {
     GENERALS_ATTACK_COUNT_AND_ENEMY_HURT_POINT_REDUCE = 65,
     PLAYER_HP_LOSS_PERCENT_AND_AP_MULTIPLE_ADD = 66,
 };
-inline constexpr std::array<int, 64> kValues = {
-    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-    23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38, 39, 40, 41, 42, 44, 45, 46,
-    47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66};
+inline constexpr std::array<int, 64> kValues = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                                17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
+                                                33, 34, 35, 37, 38, 39, 40, 41, 42, 44, 45, 46, 47, 48, 49, 50,
+                                                51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66};
 } // namespace g_enum_n_skill_effect_type
 
 // A column that holds a number or one of the placeholders "A" (value 1) and "B"

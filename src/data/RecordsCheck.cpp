@@ -91,7 +91,8 @@ struct Row {
             return;
         }
         if (!v->is_number_integer() || !enumHasValue(values, int(v->get<long long>())))
-            problem("field \"" + std::string(key) + "\" holds " + v->dump() + ", which the enumeration does not define");
+            problem("field \"" + std::string(key) + "\" holds " + v->dump() +
+                    ", which the enumeration does not define");
     }
     template <size_t N> void enumName(std::string_view key, const std::array<std::string_view, N>& names) const {
         auto t = text(key);
@@ -198,19 +199,22 @@ Goods checkGoods(Check& c, std::vector<Json>& keep) {
             switch (kind) {
             case g_enum_n_good_type::EQUIPMENT: {
                 r.integer("level_limit");
-                for (auto col : g_enum_n_equipment_add_value::kColumns) r.number(col);
+                for (auto col : g_enum_n_equipment_add_value::kColumns)
+                    r.number(col);
                 const Json* prio = jsonMember(*row, "compound_priority");
-                if (!prio) r.present("compound_priority");
-                else if (!prio->is_null() && (!prio->is_number_integer() ||
-                                              !enumHasValue(g_enum_n_priority_type::kValues, int(prio->get<long long>()))))
+                if (!prio)
+                    r.present("compound_priority");
+                else if (!prio->is_null() &&
+                         (!prio->is_number_integer() ||
+                          !enumHasValue(g_enum_n_priority_type::kValues, int(prio->get<long long>()))))
                     r.problem("field \"compound_priority\" holds " + prio->dump() +
                               ", which the enumeration does not define");
                 ingredient("scroll", "s_num", g_enum_n_good_type::SCROLL);
                 ingredient("fragment", "f_num", g_enum_n_good_type::FRAGMENT);
                 for (int m = 1; m <= 4; ++m)
                     ingredient("material_" + std::to_string(m), "num_" + std::to_string(m), 0);
-                const bool made = prio && prio->is_number_integer() &&
-                                  prio->get<long long>() == g_enum_n_priority_type::SYNTHESIS;
+                const bool made =
+                    prio && prio->is_number_integer() && prio->get<long long>() == g_enum_n_priority_type::SYNTHESIS;
                 bool hasRecipe = false;
                 for (auto key : {"scroll", "fragment", "material_1", "material_2", "material_3", "material_4"})
                     hasRecipe = hasRecipe || initJsonField<long long>(*row, key, 0) != 0;
@@ -259,7 +263,8 @@ Goods checkGoods(Check& c, std::vector<Json>& keep) {
                 std::set<long long> members(from, path.end());
                 if (reported.insert(members).second) {
                     std::string text;
-                    for (auto it = from; it != path.end(); ++it) text += std::to_string(*it) + " -> ";
+                    for (auto it = from; it != path.end(); ++it)
+                        text += std::to_string(*it) + " -> ";
                     text += std::to_string(next);
                     const int kind = g.has(g_enum_n_good_type::EQUIPMENT, next) ? 1 : 2;
                     c.add(kGoodsTables[kind - 1], std::to_string(next), "recipe cycle " + text);
@@ -324,9 +329,14 @@ void checkEffects(Check& c, const std::vector<Json>& rows, std::map<long long, c
         }
         namespace Cn = g_enum_n_skill_condition_type;
         const int cond = initJsonField<int>(row, "condition_type1", 0);
-        static constexpr std::array<int, 9> kNeedsParm = {Cn::RANDOM, Cn::HURT_VALUE, Cn::PLAYER_HP_LESS_VALUE,
-                                                          Cn::PLAYER_HP_LESS_PERCENT, Cn::PLAYER_HP_MORE_PERCENT,
-                                                          Cn::ENEMY_HURT, Cn::GENERALS_ATTRIBUTE, Cn::ENEMY_ATTRIBUTE,
+        static constexpr std::array<int, 9> kNeedsParm = {Cn::RANDOM,
+                                                          Cn::HURT_VALUE,
+                                                          Cn::PLAYER_HP_LESS_VALUE,
+                                                          Cn::PLAYER_HP_LESS_PERCENT,
+                                                          Cn::PLAYER_HP_MORE_PERCENT,
+                                                          Cn::ENEMY_HURT,
+                                                          Cn::GENERALS_ATTRIBUTE,
+                                                          Cn::ENEMY_ATTRIBUTE,
                                                           Cn::GENERALS_TYPE};
         if (enumHasValue(kNeedsParm, cond) && !resolvable(jsonMember(row, "condition_type_parm1")))
             r.problem("field \"condition_type_parm1\" is neither a number, \"A\" nor \"B\"");
@@ -426,7 +436,8 @@ std::vector<std::string> checkRecordTables() {
     for (auto& [hero, rows] : growup) {
         for (size_t s = 0; s < rows.size(); ++s) {
             Row r{c, T::GENERALS_STAR_UP, *rows[s], "hero " + std::to_string(hero) + " star " + std::to_string(s + 1)};
-            if (!heroes.count(hero)) r.problem("names hero " + std::to_string(hero) + ", which AllHeros.json does not hold");
+            if (!heroes.count(hero))
+                r.problem("names hero " + std::to_string(hero) + ", which AllHeros.json does not hold");
             r.number("k_ap");
             r.number("k_dp");
             r.number("k_hp");
@@ -434,16 +445,20 @@ std::vector<std::string> checkRecordTables() {
     }
     for (auto& [hero, rows] : grades) {
         for (size_t g = 0; g < rows.size(); ++g) {
-            Row r{c, T::GENERALS_GRADE_DATA, *rows[g], "hero " + std::to_string(hero) + " grade " + std::to_string(g + 1)};
-            if (!heroes.count(hero)) r.problem("names hero " + std::to_string(hero) + ", which AllHeros.json does not hold");
+            Row r{c, T::GENERALS_GRADE_DATA, *rows[g],
+                  "hero " + std::to_string(hero) + " grade " + std::to_string(g + 1)};
+            if (!heroes.count(hero))
+                r.problem("names hero " + std::to_string(hero) + ", which AllHeros.json does not hold");
             if (auto key = r.text("grade")) {
                 const int named = g_enum_n_generals_rank_type::gradeOfColourKey(*key);
                 if (named == 0)
                     r.problem("field \"grade\" holds \"" + *key + "\", which the enumeration does not define");
                 else if (named != int(g) + 1)
-                    r.problem("field \"grade\" holds \"" + *key + "\" but the row stands for grade " + std::to_string(g + 1));
+                    r.problem("field \"grade\" holds \"" + *key + "\" but the row stands for grade " +
+                              std::to_string(g + 1));
             }
-            for (auto stat : g_enum_generals_grade_property_value::kNames) r.number(stat);
+            for (auto stat : g_enum_generals_grade_property_value::kNames)
+                r.number(stat);
             r.number("defense_charge");
             for (int slot = 1; slot <= g_generals_equipment__max_num; ++slot) {
                 const std::string key = "equipment_" + std::to_string(slot);
@@ -460,7 +475,8 @@ std::vector<std::string> checkRecordTables() {
         for (size_t k = 0; k < rows.size(); ++k) {
             const Json& row = *rows[k];
             Row r{c, T::SKILL_BASE_INFO, row, idText(row, "skill_id", "hero " + std::to_string(hero))};
-            if (!heroes.count(hero)) r.problem("names hero " + std::to_string(hero) + ", which AllHeros.json does not hold");
+            if (!heroes.count(hero))
+                r.problem("names hero " + std::to_string(hero) + ", which AllHeros.json does not hold");
             r.integer("skill_id");
             r.text("skill_name");
             if (auto type = r.integer("skill_type"); type && (*type == 1) != (k == 0))
@@ -487,12 +503,15 @@ std::vector<std::string> checkRecordTables() {
     // Level, star and skill-gold tables: indexed by position.
     const auto levels = getJsonArrayData(T::GENERALS_LEVEL_UP);
     if (levels.size() < size_t(g_n_user_max_level))
-        c.add(T::GENERALS_LEVEL_UP, "table", "has " + std::to_string(levels.size()) + " rows, fewer than the top level");
-    for (size_t i = 0; i < levels.size(); ++i) Row{c, T::GENERALS_LEVEL_UP, levels[i], "level " + std::to_string(i + 1)}.integer("exp");
+        c.add(T::GENERALS_LEVEL_UP, "table",
+              "has " + std::to_string(levels.size()) + " rows, fewer than the top level");
+    for (size_t i = 0; i < levels.size(); ++i)
+        Row{c, T::GENERALS_LEVEL_UP, levels[i], "level " + std::to_string(i + 1)}.integer("exp");
     const auto stars = getJsonArrayData(T::GENERALS_STAR_GOLD_UP);
     if (stars.size() != size_t(g_generals_star_max_num))
         c.add(T::GENERALS_STAR_GOLD_UP, "table", "has " + std::to_string(stars.size()) + " rows, not one per star");
-    for (size_t i = 0; i < stars.size(); ++i) Row{c, T::GENERALS_STAR_GOLD_UP, stars[i], "star " + std::to_string(i + 1)}.integer("soul_num");
+    for (size_t i = 0; i < stars.size(); ++i)
+        Row{c, T::GENERALS_STAR_GOLD_UP, stars[i], "star " + std::to_string(i + 1)}.integer("soul_num");
     const auto skillGold = getJsonArrayData(T::SKILL_LEVEL_UP);
     for (size_t i = 0; i < skillGold.size(); ++i) {
         Row r{c, T::SKILL_LEVEL_UP, skillGold[i], "row " + std::to_string(i + 1)};
@@ -517,7 +536,8 @@ std::vector<std::string> checkRecordTables() {
         if (auto id = r.integer("id"); id && *id < g_n_sacred_min_id) r.problem("has an id below 8000");
         checkMonsterCombat(r);
         r.text("task_scene");
-        for (auto key : {"stamina", "player_exp", "hero_exp", "gold_award"}) r.number(key);
+        for (auto key : {"stamina", "player_exp", "hero_exp", "gold_award"})
+            r.number(key);
     }
     return c.lines;
 }

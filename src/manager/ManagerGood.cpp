@@ -33,7 +33,9 @@ constexpr int kTableOfKind[] = {g_enum_n_json_file_name_id::GOOD_EQUIPMENT, g_en
                                 g_enum_n_json_file_name_id::GOOD_FRAGMENT, g_enum_n_json_file_name_id::GOOD_SOUL,
                                 g_enum_n_json_file_name_id::GOOD_SUPPLY};
 
-int clampCount(long long n) { return n >= g_n_user_max_goods_countnum ? g_n_user_max_goods_countnum : int(n); }
+int clampCount(long long n) {
+    return n >= g_n_user_max_goods_countnum ? g_n_user_max_goods_countnum : int(n);
+}
 } // namespace
 
 ManagerGood& ManagerGood::getInstance() {
@@ -41,9 +43,13 @@ ManagerGood& ManagerGood::getInstance() {
     return *g_managergood;
 }
 
-void ManagerGood::clear() { g_managergood.reset(); }
+void ManagerGood::clear() {
+    g_managergood.reset();
+}
 
-void ManagerGood::setEquitmentStateUpdater(std::function<void()> update) { equitmentStateUpdater() = std::move(update); }
+void ManagerGood::setEquitmentStateUpdater(std::function<void()> update) {
+    equitmentStateUpdater() = std::move(update);
+}
 
 void ManagerGood::runEquitmentStateUpdate() const {
     if (auto& f = equitmentStateUpdater()) f();
@@ -85,7 +91,8 @@ std::shared_ptr<BaseGood> ManagerGood::getBaseGood(const engine::Json& row, int 
         g->setLevelLimit(initJsonField<int>(row, "level_limit", 0));
         g->setSynthesisPrice(initJsonField<int>(row, "compound_price", 0));
         for (int k = 1; k <= 9; ++k)
-            g->setEquipmentAddValue(k, initJsonField<double>(row, g_enum_n_equipment_add_value::kColumns[size_t(k - 1)], 0));
+            g->setEquipmentAddValue(
+                k, initJsonField<double>(row, g_enum_n_equipment_add_value::kColumns[size_t(k - 1)], 0));
         for (int m = 1; m <= 4; ++m)
             g->setMaterialData(m, initJsonField<int>(row, "material_" + std::to_string(m), 0),
                                initJsonField<int>(row, "num_" + std::to_string(m), 0));
@@ -123,6 +130,11 @@ std::shared_ptr<BaseGood> ManagerGood::getGoodById(int id) const {
     return nullptr;
 }
 
+std::shared_ptr<BaseGood> ManagerGood::getGoodById(std::string_view id) const {
+    auto n = goodIdOfKey(id);
+    return n ? getGoodById(*n) : nullptr;
+}
+
 std::shared_ptr<BaseGood> ManagerGood::createBaseGoodById(int id) const {
     if (auto held = getHoldBaseGoogById(id)) return held;
     return getGoodById(id);
@@ -143,12 +155,12 @@ void ManagerGood::initHoldGoods(const engine::Json& reply) {
         engine::logInfo("initHoldGoods: the reply has no held-goods object; the inventory is kept");
         return;
     }
-    for (auto& list : t_hold_goods) list = GoodList();
+    for (auto& list : t_hold_goods)
+        list = GoodList();
     for (auto& [key, entry] : props->items()) {
         const int num = initJsonField<int>(entry, "num", 0);
         if (num <= 0) continue;
-        auto id = goodIdOfKey(key);
-        std::shared_ptr<BaseGood> g = id ? getGoodById(*id) : nullptr;
+        std::shared_ptr<BaseGood> g = getGoodById(std::string_view(key));
         if (!g) {
             engine::logInfo("initHoldGoods: props names good %s, which no goods table holds; skipped", key.c_str());
             continue;
@@ -182,7 +194,9 @@ GoodList* ManagerGood::getHoldBaseGoodList(int kind) {
     return &t_hold_goods[size_t(kind - 1)];
 }
 
-GoodList* ManagerGood::listOf(const BaseGood& good) { return getHoldBaseGoodList(good.getType()); }
+GoodList* ManagerGood::listOf(const BaseGood& good) {
+    return getHoldBaseGoodList(good.getType());
+}
 
 std::shared_ptr<BaseGood> ManagerGood::getHoldBaseGoogById(int id) const {
     for (const auto& list : t_hold_goods)
@@ -262,7 +276,8 @@ GoodRecipe ManagerGood::getEquitmentSynthesisIdAndNum(const BaseGood& g) {
     };
     add(g.getScrollId(), g.getScrollNum());
     add(g.getFragmentId(), g.getFragmentNum());
-    for (int m = 1; m <= 4; ++m) add(g.getMaterialDataId(m), g.getMaterialDataNumber(m));
+    for (int m = 1; m <= 4; ++m)
+        add(g.getMaterialDataId(m), g.getMaterialDataNumber(m));
     return r;
 }
 

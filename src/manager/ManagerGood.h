@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     // A new record built from the tables, held count 0; null for an id no table
     // holds. Of several tables holding the id, the later in kind order wins.
     std::shared_ptr<BaseGood> getGoodById(int id) const;
+    // The same for an id written as decimal text (as replies and tables key goods).
+    std::shared_ptr<BaseGood> getGoodById(std::string_view id) const;
     // A new record from one table row of a kind.
     static std::shared_ptr<BaseGood> getBaseGood(const engine::Json& row, int kind);
     // The held record of the id, else getGoodById.

@@ -11,7 +11,9 @@ ManagerMonster& ManagerMonster::getInstance() {
     return *g_managermonster;
 }
 
-void ManagerMonster::clear() { g_managermonster.reset(); }
+void ManagerMonster::clear() {
+    g_managermonster.reset();
+}
 
 ManagerMonster::ManagerMonster() {
     const Json table = getJsonData(g_enum_n_json_file_name_id::ALL_MONSTERS);

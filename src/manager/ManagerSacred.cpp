@@ -12,7 +12,9 @@ ManagerSacred& ManagerSacred::getInstance() {
     return *g_managersacred;
 }
 
-void ManagerSacred::clear() { g_managersacred.reset(); }
+void ManagerSacred::clear() {
+    g_managersacred.reset();
+}
 
 ManagerSacred::ManagerSacred() {
     const auto rows = getJsonArrayData(g_enum_n_json_file_name_id::ALL_SACRED);

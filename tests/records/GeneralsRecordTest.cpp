@@ -4,10 +4,10 @@
 #include <tuple>
 
 #include "GameGlobal.h"
-#include "support/RecordTables.h"
 #include "base/BaseGenerals.h"
 #include "base/BaseSkill.h"
 #include "base/BaseSkillPackage.h"
+#include "support/RecordTables.h"
 
 namespace {
 namespace R = g_enum_n_generals_rank_type;
@@ -24,10 +24,11 @@ TEST(Generals, GradeTableSuffixSkillSlotAndColour) {
     };
     const engine::Color3B white{255, 255, 255}, green{166, 244, 92}, blue{101, 194, 252}, purple{157, 109, 251},
         orange{255, 132, 49};
-    const Case cases[] = {{1, "white", "", 1, white},     {2, "green", "", 2, green},     {3, "green1", "+1", 0, green},
-                          {4, "blue", "", 3, blue},       {5, "blue1", "+1", 0, blue},    {6, "blue2", "+2", 0, blue},
-                          {7, "purple", "", 4, purple},   {8, "purple1", "+1", 0, purple}, {9, "purple2", "+2", 0, purple},
-                          {10, "purple3", "+3", 0, purple}, {11, "orange", "", 0, orange}};
+    const Case cases[] = {
+        {1, "white", "", 1, white},       {2, "green", "", 2, green},      {3, "green1", "+1", 0, green},
+        {4, "blue", "", 3, blue},         {5, "blue1", "+1", 0, blue},     {6, "blue2", "+2", 0, blue},
+        {7, "purple", "", 4, purple},     {8, "purple1", "+1", 0, purple}, {9, "purple2", "+2", 0, purple},
+        {10, "purple3", "+3", 0, purple}, {11, "orange", "", 0, orange}};
     for (const auto& c : cases) {
         auto h = BaseGenerals::create();
         h->setRankType(c.key);
@@ -37,7 +38,8 @@ TEST(Generals, GradeTableSuffixSkillSlotAndColour) {
         EXPECT_EQ(h->getHeroGradeTextColor(), c.colour) << c.key;
         EXPECT_EQ(BaseGenerals::getRankTypeOpenNewSkill(c.grade), c.opens) << c.grade;
     }
-    for (int g : {0, 12, -1}) EXPECT_EQ(BaseGenerals::getRankTypeOpenNewSkill(g), 0) << g;
+    for (int g : {0, 12, -1})
+        EXPECT_EQ(BaseGenerals::getRankTypeOpenNewSkill(g), 0) << g;
 
     // Unknown keys and grades leave the grade as it was.
     auto h = BaseGenerals::create();
@@ -81,11 +83,10 @@ TEST(Generals, SkillLevelCapsFollowTheHeroLevel) {
         bool canLevel;
     };
     const Case cases[] = {
-        {20, 3, 0, false}, {21, 3, 0, true},   {21, 3, 1, false}, // slot 3: hero level - 20
-        {70, 1, 69, true}, {70, 1, 70, false}, {70, 2, 69, true}, {70, 2, 70, false},
-        {70, 3, 49, true}, {70, 3, 50, false}, {70, 4, 29, true}, {70, 4, 30, false},
-        {40, 4, 0, false}, {41, 4, 0, true},   {1, 1, 0, true},   {1, 1, 1, false},
-        {70, 0, 0, false}, {70, 5, 0, false},
+        {20, 3, 0, false},  {21, 3, 0, true},   {21, 3, 1, false}, // slot 3: hero level - 20
+        {70, 1, 69, true},  {70, 1, 70, false}, {70, 2, 69, true},  {70, 2, 70, false}, {70, 3, 49, true},
+        {70, 3, 50, false}, {70, 4, 29, true},  {70, 4, 30, false}, {40, 4, 0, false},  {41, 4, 0, true},
+        {1, 1, 0, true},    {1, 1, 1, false},   {70, 0, 0, false},  {70, 5, 0, false},
     };
     for (const auto& c : cases) {
         auto h = BaseGenerals::create();
@@ -119,8 +120,10 @@ TEST(Generals, KindsByNameAndUnknownNamesKeepTheValue) {
 TEST(Generals, GradeValuesStarGrowthAndNeededEquipment) {
     auto h = BaseGenerals::create();
     for (int grade = 1; grade <= 2; ++grade) {
-        for (int p = 1; p <= 9; ++p) h->setGradePropertyValue(grade, p, grade * 100 + p);
-        for (int slot = 1; slot <= 6; ++slot) h->addNeedEquipmentId(grade, slot == 6 ? 0 : grade * 1000 + slot);
+        for (int p = 1; p <= 9; ++p)
+            h->setGradePropertyValue(grade, p, grade * 100 + p);
+        for (int slot = 1; slot <= 6; ++slot)
+            h->addNeedEquipmentId(grade, slot == 6 ? 0 : grade * 1000 + slot);
     }
     for (int star = 1; star <= 5; ++star) {
         h->setStarGrowingValue(g_enum_n_star_growing_type::AP, star, star * 1.5);
@@ -130,8 +133,8 @@ TEST(Generals, GradeValuesStarGrowthAndNeededEquipment) {
         int grade, position;
         std::optional<double> value;
     };
-    const Case values[] = {{1, 1, 101}, {1, 9, 109}, {2, 3, 203}, {2, 0, std::nullopt}, {2, 10, std::nullopt},
-                           {3, 1, std::nullopt}}; // grade 3 has no row
+    const Case values[] = {{1, 1, 101},          {1, 9, 109},           {2, 3, 203},
+                           {2, 0, std::nullopt}, {2, 10, std::nullopt}, {3, 1, std::nullopt}}; // grade 3 has no row
     for (const auto& c : values) {
         h->setGrade(c.grade);
         EXPECT_EQ(h->getGradePropertyValue(c.position), c.value) << c.grade << " " << c.position;
@@ -144,7 +147,9 @@ TEST(Generals, GradeValuesStarGrowthAndNeededEquipment) {
         EXPECT_EQ(h->getNeedEquipmentId(slot), id) << grade << " " << slot;
     }
     const std::tuple<int, std::optional<double>, std::optional<double>, std::optional<double>> growth[] = {
-        {1, 1.5, std::nullopt, 10}, {5, 7.5, std::nullopt, 50}, {0, std::nullopt, std::nullopt, std::nullopt},
+        {1, 1.5, std::nullopt, 10},
+        {5, 7.5, std::nullopt, 50},
+        {0, std::nullopt, std::nullopt, std::nullopt},
         {6, std::nullopt, std::nullopt, std::nullopt}};
     for (auto [star, ap, dp, hp] : growth) {
         EXPECT_EQ(h->getStarGrowingValueAp(star), ap) << star;
@@ -152,7 +157,8 @@ TEST(Generals, GradeValuesStarGrowthAndNeededEquipment) {
         EXPECT_EQ(h->getStarGrowingValueHp(star), hp) << star;
     }
     // Slots start NOT_EQUIPMENT; states outside 1..6 are not kept.
-    for (int slot = 1; slot <= 6; ++slot) EXPECT_EQ(h->getEquipmentState(slot), St::NOT_EQUIPMENT);
+    for (int slot = 1; slot <= 6; ++slot)
+        EXPECT_EQ(h->getEquipmentState(slot), St::NOT_EQUIPMENT);
     h->setEquipmentState(3, St::ALREADY_EQUIPMENT);
     h->setEquipmentState(7, St::ALREADY_EQUIPMENT);
     EXPECT_EQ(h->getEquipmentState(3), St::ALREADY_EQUIPMENT);
@@ -211,8 +217,15 @@ TEST(Generals, BuiltFromTheSampleTables) {
     ASSERT_EQ(aura->t_base_skill_page.size(), 1u);
     EXPECT_EQ(aura->t_base_skill_page[0]->n_effect_type, g_enum_n_skill_effect_type::PLAYER_HP_LIMIT_POINT_ADD);
 
+    // Filling a record again replaces, it does not append.
+    const size_t packages = aura->t_base_skill_page.size();
+    h109->initWithConfig(tables->rowsOf(109));
+    EXPECT_EQ(aura->t_base_skill_page.size(), packages);
+    EXPECT_EQ(h109->baseequipment.n_need_equipment_id.at(1).size(), 6u);
+
     // Setting a skill's level reaches its packages.
     auto active = fan->getBaseSkillByIndex(1);
     active->setLevel(6);
-    for (auto& p : active->t_base_skill_page) EXPECT_EQ(p->n_level, 6);
+    for (auto& p : active->t_base_skill_page)
+        EXPECT_EQ(p->n_level, 6);
 }

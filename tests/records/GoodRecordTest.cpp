@@ -36,7 +36,8 @@ protected:
     }
     std::vector<int> ids(int kind) {
         std::vector<int> out;
-        for (auto& g : *goods->getHoldBaseGoodList(kind)) out.push_back(g->getId());
+        for (auto& g : *goods->getHoldBaseGoodList(kind))
+            out.push_back(g->getId());
         return out;
     }
 
@@ -83,13 +84,15 @@ TEST_F(Inventory, RecordsFromEachTable) {
     EXPECT_EQ(goods->getGoodById(6005), nullptr);
     EXPECT_TRUE(logged("AllSupplys.json: good 06005"));
     EXPECT_EQ(goods->getGoodById(9999), nullptr);
+    EXPECT_EQ(goods->getGoodById(std::string_view("2002"))->getId(), 2002);
+    EXPECT_EQ(goods->getGoodById(std::string_view("02002")), nullptr);
     // Every call makes a record of its own.
     EXPECT_NE(goods->getGoodById(2002), goods->getGoodById(2002));
 }
 
 TEST_F(Inventory, HeldCountsStopAt999) {
-    const std::pair<long long, int> cases[] = {{0, 0}, {3, 3}, {998, 998}, {999, 999}, {1000, 999},
-                                               {5000000000LL, 999}, {-2, -2}};
+    const std::pair<long long, int> cases[] = {
+        {0, 0}, {3, 3}, {998, 998}, {999, 999}, {1000, 999}, {5000000000LL, 999}, {-2, -2}};
     for (auto [in, held] : cases) {
         BaseGood g;
         g.setHoldNumber(in);
@@ -108,8 +111,8 @@ TEST_F(Inventory, InitHoldGoodsReplacesTheInventoryWhole) {
                                   "abc": {"num": 1}})"));
     EXPECT_EQ(updates, 2);
     EXPECT_EQ(ids(K::EQUIPMENT), (std::vector<int>{2002}));
-    EXPECT_TRUE(ids(K::SOUL).empty());      // not in the new object: not held
-    EXPECT_TRUE(ids(K::FRAGMENT).empty());  // a count below 1 holds nothing
+    EXPECT_TRUE(ids(K::SOUL).empty());     // not in the new object: not held
+    EXPECT_TRUE(ids(K::FRAGMENT).empty()); // a count below 1 holds nothing
     EXPECT_EQ(ids(K::SUPPLY), (std::vector<int>{6001}));
     EXPECT_EQ(goods->getHoldBaseGoogNumById(2002), 3);
     EXPECT_EQ(goods->getHoldBaseGoogNumById(6001), 999);
@@ -129,7 +132,8 @@ TEST_F(Inventory, InitHoldGoodsReplacesTheInventoryWhole) {
     EXPECT_EQ(updates, 2);
     // An empty object means nothing is held.
     goods->initHoldGoods(props("{}"));
-    for (int kind = 1; kind <= 5; ++kind) EXPECT_TRUE(goods->getHoldBaseGoodList(kind)->empty()) << kind;
+    for (int kind = 1; kind <= 5; ++kind)
+        EXPECT_TRUE(goods->getHoldBaseGoodList(kind)->empty()) << kind;
     EXPECT_EQ(goods->getHoldBaseGoodList(0), nullptr);
     EXPECT_EQ(goods->getHoldBaseGoodList(6), nullptr);
 }
@@ -203,7 +207,7 @@ TEST_F(Inventory, RecipesListTheIngredientsThatAreSet) {
         {2003, {3002, 4002}, {1, 2}},          // scroll, fragment
         {2001, {}, {}},                        // drops: no recipe
         {3001, {4001}, {5}},
-        {3002, {}, {}},                        // a scroll without a fragment
+        {3002, {}, {}}, // a scroll without a fragment
     };
     for (const auto& c : cases) {
         auto r = ManagerGood::getEquitmentSynthesisIdAndNum(*goods->getGoodById(c.id));
@@ -221,7 +225,8 @@ TEST_F(Inventory, SortByGradeThenTotalHeldThenId) {
     GoodList list = *goods->getHoldBaseGoodList(K::EQUIPMENT);
     goods->getGoodsSortList(list);
     std::vector<int> order;
-    for (auto& g : list) order.push_back(g->getId());
+    for (auto& g : list)
+        order.push_back(g->getId());
     EXPECT_EQ(order, (std::vector<int>{2004, 2005, 2003}));
     // Mode 0 leaves the order; sorting a live list reorders the inventory.
     auto& live = *goods->getHoldBaseGoodList(K::EQUIPMENT);
@@ -247,10 +252,12 @@ TEST_F(Inventory, SortIsAStrictWeakOrderingUnderTies) {
     int runs = 0;
     do {
         GoodList list;
-        for (size_t i : perm) list.push_back(items[i]);
+        for (size_t i : perm)
+            list.push_back(items[i]);
         goods->getGoodsSortList(list);
         std::vector<std::tuple<int, int>> got;
-        for (auto& g : list) got.push_back(key(g));
+        for (auto& g : list)
+            got.push_back(key(g));
         ASSERT_EQ(got, expected) << "permutation " << runs;
         ++runs;
     } while (std::next_permutation(perm.begin(), perm.end()) && runs < 2000);

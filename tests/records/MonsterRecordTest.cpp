@@ -65,9 +65,9 @@ TEST_F(MonsterFactories, FactorsByPositionAndNatureNumbers) {
     auto& f = ManagerMonster::getInstance();
     struct Case {
         int id;
-        double weapon[6];  // positions 0..5
-        double nature[8];  // positions 0..7
-        double attack[5];  // positions 0..4
+        double weapon[6]; // positions 0..5
+        double nature[8]; // positions 0..7
+        double attack[5]; // positions 0..4
         std::optional<int> natureNumber;
     };
     const Case cases[] = {
@@ -81,9 +81,12 @@ TEST_F(MonsterFactories, FactorsByPositionAndNatureNumbers) {
     for (const auto& c : cases) {
         auto m = f.createMonster(c.id);
         ASSERT_TRUE(m) << c.id;
-        for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(m->getWeaponAbsorbValue(k), c.weapon[k]) << c.id << " " << k;
-        for (int n = 0; n < 8; ++n) EXPECT_DOUBLE_EQ(m->getNatureAbsorbValue(n), c.nature[n]) << c.id << " " << n;
-        for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(m->getAttackFactorValue(i), c.attack[i]) << c.id << " " << i;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_DOUBLE_EQ(m->getWeaponAbsorbValue(k), c.weapon[k]) << c.id << " " << k;
+        for (int n = 0; n < 8; ++n)
+            EXPECT_DOUBLE_EQ(m->getNatureAbsorbValue(n), c.nature[n]) << c.id << " " << n;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_DOUBLE_EQ(m->getAttackFactorValue(i), c.attack[i]) << c.id << " " << i;
         EXPECT_EQ(m->getNatureTypeNumber(), c.natureNumber) << c.id;
     }
     // A dark monster (nature 6) is the one selector 19 aims at.
@@ -164,6 +167,7 @@ TEST(SampleMonsters, CoverEveryElementAndWeakPoint) {
     ManagerMonster::clear();
 
     ManagerSacred::clear();
-    for (int id : {8001, 8002, 8003}) EXPECT_TRUE(ManagerSacred::getInstance().createSacred(id)) << id;
+    for (int id : {8001, 8002, 8003})
+        EXPECT_TRUE(ManagerSacred::getInstance().createSacred(id)) << id;
     ManagerSacred::clear();
 }

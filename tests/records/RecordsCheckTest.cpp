@@ -15,7 +15,8 @@ void useTree(std::vector<std::string> paths) {
 TEST(RecordsCheck, RepoTablesAreSound) {
     useTree({"res", "res/json"});
     const auto problems = checkRecordTables();
-    for (const auto& p : problems) ADD_FAILURE() << p;
+    for (const auto& p : problems)
+        ADD_FAILURE() << p;
     EXPECT_TRUE(problems.empty());
 }
 

@@ -50,14 +50,15 @@ TEST(SkillPackage, NumberTextIsShortestFormWithFourteenDigits) {
     const Case cases[] = {{15, "15"},
                           {12.5, "12.5"},
                           {0.35, "0.35"},
-                          {0.1 + 0.2, "0.3"},               // float noise below 14 digits vanishes
-                          {(3 * 0.05 + 0.1) * 100, "25"},   // 25.000000000000004
+                          {0.1 + 0.2, "0.3"},             // float noise below 14 digits vanishes
+                          {(3 * 0.05 + 0.1) * 100, "25"}, // 25.000000000000004
                           {1.0 / 3, "0.33333333333333"},
                           {-2.5, "-2.5"},
                           {-0.0, "0"},
                           {100000, "100000"},
                           {123456789012345678.0, "1.2345678901235e+17"}};
-    for (const auto& c : cases) EXPECT_EQ(skillValueText(c.v), c.text) << c.v;
+    for (const auto& c : cases)
+        EXPECT_EQ(skillValueText(c.v), c.text) << c.v;
 }
 
 TEST(SkillPackage, TipsFillValuesAndPercentages) {
@@ -74,7 +75,7 @@ TEST(SkillPackage, TipsFillValuesAndPercentages) {
         {"A%", 0.2, 1, 0, 0, 0, "20%"},
         {"A/B", 0.5, 1, 3, 0, 0, "50/3"},
         {"攻击+A，持续B秒，A", 12.5, 0, 0.05, 1, 0, "攻击+12.5，持续5秒，12.5"},
-        {"A", 10, 0, 0, 0, 2, "30"},      // value 1 with its stacks
+        {"A", 10, 0, 0, 0, 2, "30"}, // value 1 with its stacks
         {"无数值", 1, 0, 1, 0, 0, "无数值"},
     };
     for (const auto& c : cases) {
@@ -95,10 +96,16 @@ TEST(SkillPackage, ParametersResolvePlaceholdersAndNumerals) {
         std::optional<double> value;
     };
     // Value 1 = (2 x 0.5 + 1) x (1 + 1 stack) = 4; value 2 = 2 x 1 + 3 = 5.
-    const Case cases[] = {{std::string("A"), 4},     {std::string("B"), 5},    {std::string("2.5"), 2.5},
-                          {std::string(" 3 "), 3},   {0.3, 0.3},               {std::string("a"), std::nullopt},
-                          {std::string("AB"), std::nullopt}, {std::string(""), std::nullopt},
-                          {std::string("1x"), std::nullopt}, {std::string("inf"), std::nullopt},
+    const Case cases[] = {{std::string("A"), 4},
+                          {std::string("B"), 5},
+                          {std::string("2.5"), 2.5},
+                          {std::string(" 3 "), 3},
+                          {0.3, 0.3},
+                          {std::string("a"), std::nullopt},
+                          {std::string("AB"), std::nullopt},
+                          {std::string(""), std::nullopt},
+                          {std::string("1x"), std::nullopt},
+                          {std::string("inf"), std::nullopt},
                           {std::monostate{}, std::nullopt}};
     for (const auto& c : cases) {
         Pkg k;
@@ -237,9 +244,9 @@ TEST(SkillPackage, RowFillsFieldsWithTheSubstitutesOfNullColumns) {
     p.initWithConfig(row);
     EXPECT_EQ(p.n_id, 31);
     EXPECT_TRUE(p.b_need_battle);
-    EXPECT_EQ(p.n_skill_trigger_type, 0);        // null: no selector
+    EXPECT_EQ(p.n_skill_trigger_type, 0); // null: no selector
     EXPECT_EQ(p.n_skill_trigger_event_type1, 16);
-    EXPECT_EQ(p.n_condition_type1, 0);           // null gives 0
+    EXPECT_EQ(p.n_condition_type1, 0); // null gives 0
     EXPECT_EQ(std::get<std::string>(p.n_condition_type_parm1), "A");
     EXPECT_EQ(p.n_available_count, 0);
     EXPECT_EQ(p.buff_cancel_type_parm, 2);
@@ -281,11 +288,16 @@ TEST(Skill, RowFillsFieldsAndJoinsTheDescriptions) {
         const char* long_;
         const char* short_;
     };
-    const Case cases[] = {{"X", "Y", "XY", "Y"}, {nullptr, "Y", "Y", "Y"}, {"X", nullptr, "X", ""},
-                          {nullptr, nullptr, "", ""}};
+    const Case cases[] = {
+        {"X", "Y", "XY", "Y"}, {nullptr, "Y", "Y", "Y"}, {"X", nullptr, "X", ""}, {nullptr, nullptr, "", ""}};
     for (const auto& c : cases) {
-        Json row = {{"skill_id", 1011}, {"skill_type", 1}, {"energy", 100}, {"sound_name", "slash"},
-                    {"generals_effect", nullptr}, {"armature_play_sequence", nullptr}, {"effect_align", 2}};
+        Json row = {{"skill_id", 1011},
+                    {"skill_type", 1},
+                    {"energy", 100},
+                    {"sound_name", "slash"},
+                    {"generals_effect", nullptr},
+                    {"armature_play_sequence", nullptr},
+                    {"effect_align", 2}};
         row["desc1"] = c.desc1 ? Json(c.desc1) : Json(nullptr);
         row["desc2"] = c.desc2 ? Json(c.desc2) : Json(nullptr);
         auto s = BaseSkill::create();
@@ -313,15 +325,25 @@ TEST(SkillPackage, TriggerEventsAreArmedByTheirBattleStates) {
     namespace E = g_enum_n_skill_trigger_event_type;
     namespace S = g_enum_n_skill_trigger_state;
     // The one battle state each event answers to, where the numbers differ or coincide.
-    const std::pair<int, int> single[] = {
-        {E::ATTACK_WEAK, S::ATTACK_WEAK}, {E::ATTACK_HEAVY, S::ATTACK_HEAVY}, {E::RIPOSTE, S::RIPOSTE},
-        {E::ENEMY_HURT, S::ENEMY_HURT},   {E::CRIT, S::CRIT},                 {E::DEF_SUCCEED, S::DEF_SUCCEED},
-        {E::TREAT, S::TREAT},             {E::HIT, S::HIT},                   {E::HURT, S::HURT},
-        {E::ENEMY_DIE, S::ENEMY_DIE},     {E::PARRY_DEFENSE, S::PARRY_DEFENSE},
-        {E::GENERALS_CHANGE, S::GENERALS_CHANGE}, {E::PLAYER_DIE, S::PLAYER_DIE}, {E::BUFF, S::BUFF},
-        {E::INITIATIVE_SKILL, S::INITIATIVE_SKILL}, {E::ATTACK_COMBO, S::ATTACK_COMBO},
-        {E::RESURRECTION, S::RESURRECTION}, {E::ATTACK_HEAVY_ENEMY_HURT, S::ATTACK_HEAVY_ENEMY_HURT},
-        {E::ATTACK_2, S::ATTACK_2}};
+    const std::pair<int, int> single[] = {{E::ATTACK_WEAK, S::ATTACK_WEAK},
+                                          {E::ATTACK_HEAVY, S::ATTACK_HEAVY},
+                                          {E::RIPOSTE, S::RIPOSTE},
+                                          {E::ENEMY_HURT, S::ENEMY_HURT},
+                                          {E::CRIT, S::CRIT},
+                                          {E::DEF_SUCCEED, S::DEF_SUCCEED},
+                                          {E::TREAT, S::TREAT},
+                                          {E::HIT, S::HIT},
+                                          {E::HURT, S::HURT},
+                                          {E::ENEMY_DIE, S::ENEMY_DIE},
+                                          {E::PARRY_DEFENSE, S::PARRY_DEFENSE},
+                                          {E::GENERALS_CHANGE, S::GENERALS_CHANGE},
+                                          {E::PLAYER_DIE, S::PLAYER_DIE},
+                                          {E::BUFF, S::BUFF},
+                                          {E::INITIATIVE_SKILL, S::INITIATIVE_SKILL},
+                                          {E::ATTACK_COMBO, S::ATTACK_COMBO},
+                                          {E::RESURRECTION, S::RESURRECTION},
+                                          {E::ATTACK_HEAVY_ENEMY_HURT, S::ATTACK_HEAVY_ENEMY_HURT},
+                                          {E::ATTACK_2, S::ATTACK_2}};
     for (auto [event, armedBy] : single)
         for (int state : S::kValues)
             EXPECT_EQ(isSkillTriggerEventArmedBy(event, state), state == armedBy) << event << " " << state;
@@ -329,5 +351,6 @@ TEST(SkillPackage, TriggerEventsAreArmedByTheirBattleStates) {
         EXPECT_EQ(isSkillTriggerEventArmedBy(E::ATTACK, state),
                   state == S::ATTACK_WEAK || state == S::ATTACK_HEAVY || state == S::RIPOSTE)
             << state;
-    for (int state : S::kValues) EXPECT_FALSE(isSkillTriggerEventArmedBy(0, state));
+    for (int state : S::kValues)
+        EXPECT_FALSE(isSkillTriggerEventArmedBy(0, state));
 }

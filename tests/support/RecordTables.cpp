@@ -22,13 +22,15 @@ std::unique_ptr<RecordTables> RecordTables::load() {
     t->skill = getJsonArrayData(T::SKILL_BASE_INFO);
     t->effect = getJsonArrayData(T::SKILL_EFFECT_INFO);
     t->levels = getJsonArrayData(T::GENERALS_LEVEL_UP);
-    for (auto& e : t->effect) t->effectById.emplace(initJsonField<int>(e, "effect_id", 0), &e);
+    for (auto& e : t->effect)
+        t->effectById.emplace(initJsonField<int>(e, "effect_id", 0), &e);
     return t;
 }
 
 std::vector<int> RecordTables::heroIds() const {
     std::vector<int> ids;
-    for (auto& [key, row] : heroes.items()) ids.push_back(initJsonField<int>(row, "id", 0));
+    for (auto& [key, row] : heroes.items())
+        ids.push_back(initJsonField<int>(row, "id", 0));
     return ids;
 }
 
