@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordsCheck.h"
+#include "engine/FileUtils.h"
 #include "engine/ui/LayoutReader.h"
 
 namespace fs = std::filesystem;
@@ -61,8 +63,20 @@ size_t checkLayouts(const fs::path& res, Problems& problems) {
     return files.size();
 }
 
+// The game's record tables, read through the game's own configuration access.
+size_t checkRecords(const fs::path& res, Problems& problems) {
+    auto& fu = engine::FileUtils::getInstance();
+    fu.setRootDir(res.parent_path().string());
+    fu.setSearchPaths({res.filename().string(), (res.filename() / "json").string()});
+    auto found = checkRecordTables();
+    problems.insert(problems.end(), found.begin(), found.end());
+    return filesUnder(res, [](const std::string& rel) { return rel.rfind("json/", 0) == 0 && endsWith(rel, ".json"); })
+        .size();
+}
+
 const Checker kCheckers[] = {
     {"layouts", checkLayouts},
+    {"configuration tables", checkRecords},
 };
 
 } // namespace
