@@ -29,7 +29,9 @@ const std::vector<std::string>& gameSearchPaths() {
         "res/level/scene", "res/level/boss", "res/loading", "src", "src/game", "src/scene", "src/json", "layer",
         "res/sound/skill", "res/monster_ossel/",
         // Appended by the game's own modules: the configuration tables.
-        "res/json"};
+        "res/json",
+        // The binary layouts, which the build compiles into its own tree.
+        std::string(VELMORA_GENERATED_RES) + "/ui"};
     return paths;
 }
 
