@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/ScriptRunner.h"
+#include "util/WidgetScriptHooks.h"
 
 namespace {
 // Where the resource tree lives: VELMORA_RES_ROOT, else the source tree of this build.
@@ -55,4 +56,4 @@ void startGame() {
 
 void schduleGlobal(float) {}
 
-void prepareGameScript(engine::ScriptRunner&) {}
+void prepareGameScript(engine::ScriptRunner& runner) { registerWidgetScriptHooks(runner); }
