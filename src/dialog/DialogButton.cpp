@@ -20,7 +20,9 @@ constexpr int kDialogZOrder = 100;
 constexpr const char* kBoxName = "gold_coin_bj";
 constexpr const char* kBackdropName = "Panel_14";
 
-std::string layoutFile() { return std::string(getUiFileName(g_enum_n_ui_file_name_id::DIALOGBUTTON)); }
+std::string layoutFile() {
+    return std::string(getUiFileName(g_enum_n_ui_file_name_id::DIALOGBUTTON));
+}
 } // namespace
 
 std::unique_ptr<DialogButton> DialogButton::create() {
@@ -40,9 +42,8 @@ void DialogButton::setShow(const std::string& text, const std::string& size) {
     show(text, nullptr, nullptr, size, std::nullopt);
 }
 
-void DialogButton::setShowCallBack(const std::string& text, std::function<void()> onOk,
-                                   std::function<void()> onCancel, const std::string& size,
-                                   std::optional<long long> remaining) {
+void DialogButton::setShowCallBack(const std::string& text, std::function<void()> onOk, std::function<void()> onCancel,
+                                   const std::string& size, std::optional<long long> remaining) {
     show(text, std::move(onOk), std::move(onCancel), size, remaining);
 }
 
@@ -106,9 +107,13 @@ void DialogButton::show(const std::string& text, std::function<void()> onOk, std
     if (running) running->addChild(dialog, kDialogZOrder);
 }
 
-engine::ui::WidgetPtr DialogButton::getWidget() { return widget_tip.lock(); }
+engine::ui::WidgetPtr DialogButton::getWidget() {
+    return widget_tip.lock();
+}
 
-std::string DialogButton::getPanelName() { return kBoxName; }
+std::string DialogButton::getPanelName() {
+    return kBoxName;
+}
 
 std::string DialogButton::getClosePanelName() {
     if (auto dialog = widget_tip.lock())

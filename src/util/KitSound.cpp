@@ -2,4 +2,6 @@
 
 #include "engine/AudioEngine.h"
 
-void playKitEffect(const std::string& name) { engine::AudioEngine::getInstance().playEffect("res/sound/" + name + ".mp3"); }
+void playKitEffect(const std::string& name) {
+    engine::AudioEngine::getInstance().playEffect("res/sound/" + name + ".mp3");
+}

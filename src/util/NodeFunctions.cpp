@@ -95,8 +95,8 @@ void runActionArrow(const engine::NodePtr& node, bool toRight) {
     const float dx = toRight ? 15.0f : -15.0f;
     node->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::MoveBy::create(1, {dx, 0}), engine::MoveBy::create(1, {-dx, 0}))));
-    node->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeOut::create(1), engine::FadeIn::create(1))));
+    node->runAction(
+        engine::RepeatForever::create(engine::Sequence::create(engine::FadeOut::create(1), engine::FadeIn::create(1))));
 }
 
 void runDelayTimeFunction(const engine::NodePtr& node, std::function<void()> fn) {
@@ -142,7 +142,9 @@ engine::NodePtr getNodeByNameAndIndex(const engine::NodePtr& root, const std::st
     return found;
 }
 
-void setNodeArmatureType(const engine::NodePtr& node) { NodeMarks::setType(node.get(), g_enum_n_node_type::ARMATURE); }
+void setNodeArmatureType(const engine::NodePtr& node) {
+    NodeMarks::setType(node.get(), g_enum_n_node_type::ARMATURE);
+}
 
 void setBackKeyHandle(const engine::ScenePtr& scene) {
     if (!scene) return;

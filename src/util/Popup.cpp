@@ -30,16 +30,16 @@ void closeLayer(Popup& popup, const engine::NodePtr& layer, std::function<void()
     closeNode->setTouchEnabled(true);
     const bool hasLayer = layer != nullptr;
     std::weak_ptr<engine::Node> weakLayer = layer;
-    closeNode->addTouchEventListener([hasLayer, weakLayer, callback](engine::ui::Widget* sender,
-                                                                     engine::TouchPhase phase) {
-        if (phase != engine::TouchPhase::Ended) return;
-        playKitEffect("ui");
-        if (hasLayer)
-            removeUILayer(weakLayer.lock());
-        else
-            removeUILayer(sender->shared_from_this());
-        if (callback) callback();
-    });
+    closeNode->addTouchEventListener(
+        [hasLayer, weakLayer, callback](engine::ui::Widget* sender, engine::TouchPhase phase) {
+            if (phase != engine::TouchPhase::Ended) return;
+            playKitEffect("ui");
+            if (hasLayer)
+                removeUILayer(weakLayer.lock());
+            else
+                removeUILayer(sender->shared_from_this());
+            if (callback) callback();
+        });
 }
 
 void removeUILayer(const engine::NodePtr& node) {
@@ -49,14 +49,15 @@ void removeUILayer(const engine::NodePtr& node) {
 void setLayerRemove(const engine::NodePtr& layer, bool remove) {
     if (!layer) return;
     std::weak_ptr<engine::Node> weak = layer;
-    layer->runAction(engine::Sequence::create(engine::ScaleTo::create(0.05f, 0), engine::CallFunc::create([weak, remove] {
-        auto l = weak.lock();
-        if (!l) return;
-        if (remove)
-            removeUILayer(l);
-        else
-            l->setVisible(false);
-    })));
+    layer->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.05f, 0), engine::CallFunc::create([weak, remove] {
+                                     auto l = weak.lock();
+                                     if (!l) return;
+                                     if (remove)
+                                         removeUILayer(l);
+                                     else
+                                         l->setVisible(false);
+                                 })));
 }
 
 void setLayerScaleToByLayer(const engine::NodePtr& node) {
@@ -68,15 +69,16 @@ void setLayerScaleToByLayer(const engine::NodePtr& node) {
 void setLayerScaleTobig(const engine::NodePtr& node) {
     if (!node) return;
     node->setScale(3);
-    node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.99f), engine::ScaleTo::create(0.1f, 1.0f)));
+    node->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.99f), engine::ScaleTo::create(0.1f, 1.0f)));
 }
 
 void setLayerHiddlen(const engine::NodePtr& node, const engine::NodePtr& target) {
     if (!node) return;
     std::weak_ptr<engine::Node> weakTarget = target;
     node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0), engine::CallFunc::create([weakTarget] {
-        if (auto t = weakTarget.lock()) t->setVisible(false);
-    })));
+                                                 if (auto t = weakTarget.lock()) t->setVisible(false);
+                                             })));
 }
 
 void setLayerTouch(bool on, const engine::NodePtr& layer) {

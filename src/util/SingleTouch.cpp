@@ -19,7 +19,7 @@ struct Entry {
 
 struct Registry {
     std::map<std::string, std::vector<Entry>, std::less<>> byName;
-    int busy = 0; // 1 while a registered node is pressed; -1 once freed
+    int busy = 0;          // 1 while a registered node is pressed; -1 once freed
     long long counter = 0; // grows for the whole run, so a number is never given twice
 };
 Registry& registry() {
@@ -27,7 +27,9 @@ Registry& registry() {
     return r;
 }
 
-int phaseNumber(engine::TouchPhase p) { return static_cast<int>(p); }
+int phaseNumber(engine::TouchPhase p) {
+    return static_cast<int>(p);
+}
 } // namespace
 
 int getNodeTouchState(const engine::ui::Widget* node) {
@@ -58,13 +60,13 @@ void nodeHandleCallback(engine::ui::Widget* node, engine::TouchPhase event) {
     auto list = r.byName.find(node->getName());
     if (list == r.byName.end()) return;
     const long long index = getNodeTouchIndex(node);
+    // A copy: the handler may change the scene, which empties the registry under it.
     NodeTouchHandler handler;
     for (const Entry& e : list->second)
         if (e.index == index && e.node.lock().get() == node) handler = e.handler;
     if (!handler) return;
     node->setUserValue(kTouchState, phaseNumber(event));
     r.busy = 1;
-    // The handler may change the scene, which empties the registry: it runs from a copy.
     handler(node, event);
     const int after = getNodeTouchState(node);
     if (after == phaseNumber(engine::TouchPhase::Ended) || after == phaseNumber(engine::TouchPhase::Cancelled))

@@ -39,9 +39,7 @@ protected:
             "花费50元宝购买体力？", [this] { note("ok"); }, [this] { note("cancel"); }, size, remaining);
         shown = g_dialogbutton->getWidget();
     }
-    ui::Button& button(const char* name) {
-        return *nodeCast<ui::Button>(shown.lock()->findChildByNameRecursive(name));
-    }
+    ui::Button& button(const char* name) { return *nodeCast<ui::Button>(shown.lock()->findChildByNameRecursive(name)); }
     bool standing() {
         ui::WidgetPtr d = shown.lock();
         return d && d->getParent() == &scene();

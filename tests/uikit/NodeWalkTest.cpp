@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "UiKitFixture.h"
 #include "GameGlobal.h"
+#include "UiKitFixture.h"
 #include "platform/NativePlatform.h"
 #include "util/NodeFunctions.h"
 
@@ -44,7 +44,8 @@ protected:
 
 TEST_F(NodeWalkTest, ChildByNameLooksAtEachLevelsDirectChildrenBeforeGoingDeeper) {
     // A direct child of a comes before a's deeper nodes (a pre-order search would answer x#deep).
-    NodePtr root = build({"x#root", {{"a", {{"a1", {{"x#deep", {}}}}, {"x#a-child", {}}}}, {"b", {{"x#b-child", {}}}}}});
+    NodePtr root =
+        build({"x#root", {{"a", {{"a1", {{"x#deep", {}}}}, {"x#a-child", {}}}}, {"b", {{"x#b-child", {}}}}}});
     EXPECT_EQ(labelOf(getNodeChildByName(root, "x")), "x#a-child");
     // But the first child is searched all the way down before the second child's children (a level-by-level
     // search would answer x#b-child).
@@ -63,18 +64,16 @@ TEST_F(NodeWalkTest, TouchOnlyByNameCountsChildrenFirstAndSwitchesTheRestOff) {
         int k;
         std::string chosen;
     } cases[] = {
-        {"btn", 1, "btn#1"},
-        {"btn", 2, "btn#2"},
-        {"btn", 3, "btn#outer"},
-        {"btn", 4, "none"},
-        {"", 1, "none"},
+        {"btn", 1, "btn#1"}, {"btn", 2, "btn#2"}, {"btn", 3, "btn#outer"}, {"btn", 4, "none"}, {"", 1, "none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " " + std::to_string(c.k));
         byLabel.clear();
         // Each node after its descendants: btn#1, btn#2, then btn#outer which holds them.
-        NodePtr root = build({"root", {{"btn#outer", {{"btn#1", {}}, {"panel", {{"btn#2", {}}}}}}, {"#nameless", {}},
-                                       {"arm", {{"btn#in-armature", {}}}}}});
+        NodePtr root = build({"root",
+                              {{"btn#outer", {{"btn#1", {}}, {"panel", {{"btn#2", {}}}}}},
+                               {"#nameless", {}},
+                               {"arm", {{"btn#in-armature", {}}}}}});
         setNodeArmatureType(byLabel.at("arm"));
         NodePtr chosen = setNodeTouchOnlyByName(root, c.name, c.k);
         EXPECT_EQ(labelOf(chosen), c.chosen);
@@ -87,8 +86,8 @@ TEST_F(NodeWalkTest, TouchOnlyByNameCountsChildrenFirstAndSwitchesTheRestOff) {
 }
 
 TEST_F(NodeWalkTest, NameAndIndexWalksTheSameWayAndChangesNothing) {
-    NodePtr root = build({"root", {{"btn#outer", {{"btn#1", {}}, {"panel", {{"btn#2", {}}}}}},
-                                   {"arm", {{"btn#in-armature", {}}}}}});
+    NodePtr root = build(
+        {"root", {{"btn#outer", {{"btn#1", {}}, {"panel", {{"btn#2", {}}}}}}, {"arm", {{"btn#in-armature", {}}}}}});
     setNodeArmatureType(byLabel.at("arm"));
     EXPECT_EQ(labelOf(getNodeByNameAndIndex(root, "btn", 1)), "btn#1");
     EXPECT_EQ(labelOf(getNodeByNameAndIndex(root, "btn", 3)), "btn#outer");
@@ -158,7 +157,8 @@ TEST_F(NodeWalkTest, DelayedCallsAndTheArrowRunOnTheNode) {
 }
 
 TEST_F(NodeWalkTest, TheBackKeyOpensTheExitDialogOnlyOnUc) {
-    for (int platform : {g_n_platform::KT_PLATFORM_DEFAULT, g_n_platform::KT_PLATFORM_UC, g_n_platform::KT_PLATFORM_MI}) {
+    for (int platform :
+         {g_n_platform::KT_PLATFORM_DEFAULT, g_n_platform::KT_PLATFORM_UC, g_n_platform::KT_PLATFORM_MI}) {
         SCOPED_TRACE(platform);
         game.reset();
         game = std::make_unique<velmora::test::TestGame>(

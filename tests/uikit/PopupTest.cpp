@@ -77,7 +77,7 @@ TEST_F(PopupTest, TheHookedBackdropRemovesTheLayerThenCallsBack) {
     std::vector<std::string> seen;
     closeLayer(popup, popup.layer, [&] { seen.push_back(layerUp() ? "callback, layer up" : "callback, layer gone"); });
     EXPECT_TRUE(popup.backdrop->isTouchEnabled());
-    EXPECT_TRUE(popup.box->isTouchEnabled()); // the query's own preparation
+    EXPECT_TRUE(popup.box->isTouchEnabled());                     // the query's own preparation
     ASSERT_TRUE(game->run("touch 360 640")) << game->lastError(); // on the box: not the backdrop
     EXPECT_TRUE(layerUp());
     EXPECT_TRUE(seen.empty());

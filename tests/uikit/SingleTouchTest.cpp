@@ -91,9 +91,8 @@ TEST_F(SingleTouchTest, ASceneChangeEmptiesTheRegistryAndAPopOnlyFreesTheLock) {
     resetTouchInfoAll(); // a scene change: the entries are gone until registered afresh
     ASSERT_TRUE(game->tap("tab_a")) << game->lastError();
     EXPECT_THAT(handled, IsEmpty());
-    tabA->addTouchEventListener(setNodeTouchHandle(tabA.get(), [this](ui::Widget*, TouchPhase p) {
-        handled.push_back(std::string("again ") + phaseName(p));
-    }));
+    tabA->addTouchEventListener(setNodeTouchHandle(
+        tabA.get(), [this](ui::Widget*, TouchPhase p) { handled.push_back(std::string("again ") + phaseName(p)); }));
     ASSERT_TRUE(game->tap("tab_a")) << game->lastError();
     EXPECT_THAT(handled, ElementsAre("again began", "again ended"));
 }
@@ -105,9 +104,8 @@ TEST_F(SingleTouchTest, RegistrationNumbersNeverRepeat) {
     auto tabC = addTab("tab_c", 600);
     EXPECT_GT(getNodeTouchIndex(tabC.get()), b);
     // Only a node's latest registration answers for it.
-    tabC->addTouchEventListener(setNodeTouchHandle(tabC.get(), [this](ui::Widget*, TouchPhase p) {
-        handled.push_back(std::string("latest ") + phaseName(p));
-    }));
+    tabC->addTouchEventListener(setNodeTouchHandle(
+        tabC.get(), [this](ui::Widget*, TouchPhase p) { handled.push_back(std::string("latest ") + phaseName(p)); }));
     ASSERT_TRUE(game->tap("tab_c")) << game->lastError();
     EXPECT_THAT(handled, ElementsAre("latest began", "latest ended"));
 }

@@ -13,6 +13,8 @@ using uikit_test::UiKitTest;
 namespace {
 
 constexpr const char* kLoading = "正在加载中，请稍后...";
+constexpr int kDefault = g_enum_n_node_touch_enable_type::DEFAULT;
+constexpr int kHttp = g_enum_n_node_touch_enable_type::HTTP;
 
 class TouchGuardTest : public UiKitTest {
 protected:
@@ -37,16 +39,14 @@ TEST_F(TouchGuardTest, RefusesARepeatedPressInsideItsWindowAndLetsItThroughAfter
         std::vector<std::string> toasts;
     } cases[] = {
         // DEFAULT: refused while now <= s + 4, silently.
-        {"default, stamp late in s, press just before s+5", g_enum_n_node_touch_enable_type::DEFAULT, "", 10, 0.9, 4.95,
-         false, {}},
-        {"default, press at s+5", g_enum_n_node_touch_enable_type::DEFAULT, "", 10, 0.9, 5.0, true, {}},
-        {"default ignores the seconds", g_enum_n_node_touch_enable_type::DEFAULT, "", 1, 0.0, 3.0, false, {}},
+        {"default, stamp late in s, press just before s+5", kDefault, "", 10, 0.9, 4.95, false, {}},
+        {"default, press at s+5", kDefault, "", 10, 0.9, 5.0, true, {}},
+        {"default ignores the seconds", kDefault, "", 1, 0.0, 3.0, false, {}},
         // HTTP: refused while now < s + seconds, with a toast.
-        {"http, second s+9", g_enum_n_node_touch_enable_type::HTTP, "", 10, 0.0, 9.99, false, {kLoading}},
-        {"http, second s+10", g_enum_n_node_touch_enable_type::HTTP, "", 10, 0.99, 10.0, true, {}},
-        {"http, its own message and time", g_enum_n_node_touch_enable_type::HTTP, "刷新过于频繁，请稍后", 3, 0.5, 2.5,
-         false, {"刷新过于频繁，请稍后"}},
-        {"http, its own time passed", g_enum_n_node_touch_enable_type::HTTP, "刷新过于频繁，请稍后", 3, 0.5, 3.0, true, {}},
+        {"http, second s+9", kHttp, "", 10, 0.0, 9.99, false, {kLoading}},
+        {"http, second s+10", kHttp, "", 10, 0.99, 10.0, true, {}},
+        {"http, its own message and time", kHttp, "刷新过于频繁，请稍后", 3, 0.5, 2.5, false, {"刷新过于频繁，请稍后"}},
+        {"http, its own time passed", kHttp, "刷新过于频繁，请稍后", 3, 0.5, 3.0, true, {}},
         {"an unknown kind", 3, "", 10, 0.0, 60.0, false, {}},
     };
     for (const Case& c : cases) {
@@ -62,7 +62,7 @@ TEST_F(TouchGuardTest, RefusesARepeatedPressInsideItsWindowAndLetsItThroughAfter
 }
 
 TEST_F(TouchGuardTest, AnUnstampedOrResetButtonPassesAndNoButtonNever) {
-    for (int kind : {g_enum_n_node_touch_enable_type::DEFAULT, g_enum_n_node_touch_enable_type::HTTP}) {
+    for (int kind : {kDefault, kHttp}) {
         SCOPED_TRACE(kind);
         auto b = ui::Button::create();
         EXPECT_TRUE(isButtonTouch(b.get(), kind));
@@ -81,14 +81,14 @@ TEST_F(TouchGuardTest, AnUnstampedOrResetButtonPassesAndNoButtonNever) {
 TEST_F(TouchGuardTest, AClonedButtonStartsUnstamped) {
     setButtonTouchTime(button.get());
     auto copy = button->clone();
-    EXPECT_FALSE(isButtonTouch(button.get(), g_enum_n_node_touch_enable_type::DEFAULT));
-    EXPECT_TRUE(isButtonTouch(copy.get(), g_enum_n_node_touch_enable_type::DEFAULT));
+    EXPECT_FALSE(isButtonTouch(button.get(), kDefault));
+    EXPECT_TRUE(isButtonTouch(copy.get(), kDefault));
 }
 
 TEST_F(TouchGuardTest, TheHttpCheckLogsItsSeconds) {
     setButtonTouchTime(button.get());
     uikit_test::LogCapture log;
-    isButtonTouch(button.get(), g_enum_n_node_touch_enable_type::HTTP, "", 3);
+    isButtonTouch(button.get(), kHttp, "", 3);
     EXPECT_TRUE(log.has("时间3"));
 }
 
