@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/anim/ArmatureDataManager.h"
 
 bool isDebug = false;
 
@@ -88,4 +89,16 @@ void dumpTable(const Json& t, int indent) {
 void print_debug_table(const Json& t, int indent) {
     if (!isDebug) return;
     dumpTable(t, indent);
+}
+
+void loadArmature(const std::string& base) { engine::ArmatureDataManager::getInstance().addArmatureFileInfo(base + ".ExportJson"); }
+
+void loadArmatureCsb(const std::string& base) { engine::ArmatureDataManager::getInstance().addArmatureFileInfo(base + ".csb"); }
+
+void loadArmatureFile(const std::string& png, const std::string& plist, const std::string& json) {
+    engine::ArmatureDataManager::getInstance().addArmatureFileInfo(png + ".png", plist + ".plist", json + ".ExportJson");
+}
+
+void loadArmatureJson(const std::string& base) {
+    engine::ArmatureDataManager::getInstance().addArmatureFileInfo(base + "0.png", base + "0.plist", base + ".ExportJson");
 }
