@@ -75,7 +75,12 @@ void dumpTable(const Json& t, int indent) {
             dumpTable(v, indent + 1);
             engine::logLine(pad + "},");
         } else {
-            engine::logLine(pad + key + " = " + (v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump()) + ",");
+            std::string line = pad + key + " = ";
+            if (v.is_string())
+                line.append("\"").append(v.get<std::string>()).append("\"");
+            else
+                line += v.dump();
+            engine::logLine(line + ",");
         }
     };
     if (t.is_object()) {

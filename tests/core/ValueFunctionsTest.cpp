@@ -140,3 +140,17 @@ TEST(ArmatureLoaders, EachFormNamesItsFilesByItsSuffixes) {
     fu.setRootDir("");
     fu.setSearchPaths(saved);
 }
+
+TEST(ValueFunctions, DebugTableDumpPrintsOnlyInDebug) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    Json t = Json::parse(R"({"name": "x", "n": 3, "list": [true, "y"]})");
+    print_debug_table(t);
+    EXPECT_TRUE(lines.empty());
+    isDebug = true;
+    print_debug_table(t, 1);
+    isDebug = false;
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"    [\"name\"] = \"x\",", "    [\"n\"] = 3,", "    [\"list\"] = {",
+                                               "        [1] = true,", "        [2] = \"y\",", "    },"}));
+}
