@@ -22,7 +22,12 @@
 #include "platform/PlatformBridge.h"
 #include "sound/Sound.h"
 #include "ui/TopInfo.h"
+#include "dialog/DialogButton.h"
+#include "dialog/DialogTip.h"
+#include "util/NodeFunctions.h"
+#include "util/Popup.h"
 #include "util/ValueFunctions.h"
+#include "util/WidgetScriptHooks.h"
 
 namespace {
 
@@ -45,17 +50,6 @@ constexpr int kTouchLoginZOrder = 1;
 
 bool onPlatform(int type) { return g_nativeplatform && g_nativeplatform->getPlatformType() == type; }
 
-// --- UI kit calls, until the kit is in ---
-void createDialogServices() {}
-void popInLayer(const engine::NodePtr&) {}
-
-// On UC any key release opens the SDK's exit dialog; elsewhere keys do nothing.
-void installBackKeyHook(const engine::ScenePtr& scene) {
-    scene->setKeyReleasedHandler([](engine::KeyCode) {
-        if (onPlatform(g_n_platform::KT_PLATFORM_UC)) g_nativeplatform->setUCExit();
-    });
-}
-
 // A start begins from what a fresh process holds, also when a test boots the game again.
 void beginFromFreshState() {
     g_load_update_pause = false;
@@ -70,6 +64,8 @@ void beginFromFreshState() {
     g_nativeutil.reset();
     g_nativeplatform.reset();
     g_umeng.reset();
+    g_dialogtip.reset();
+    g_dialogbutton.reset();
 }
 
 engine::Vec2 visibleCentre() { return {g_size_visible.width / 2, g_size_visible.height / 2}; }
@@ -96,14 +92,18 @@ engine::ui::LayoutPtr addTouchLogin(const engine::LayerPtr& layer, const std::sh
     touch->setTouchEnabled(true);
     std::weak_ptr<engine::Layer> weakLayer = layer;
     std::weak_ptr<engine::Armature> weakPrompt = prompt;
-    touch->addTouchEventListener([weakLayer, weakPrompt](engine::ui::Widget* sender, engine::TouchPhase phase) {
+    // The panel's object lives as long as this widget, that is, as long as the title.
+    auto opened = std::make_shared<TitlePanel>();
+    touch->addTouchEventListener([weakLayer, weakPrompt, opened](engine::ui::Widget* sender,
+                                                                   engine::TouchPhase phase) {
         if (phase != engine::TouchPhase::Ended) return;
         if (!onPlatform(g_n_platform::KT_PLATFORM_DEFAULT)) return;
         auto title = weakLayer.lock();
         if (!title) return;
-        if (engine::NodePtr panel = titleHooks().createLoginPanel ? titleHooks().createLoginPanel() : nullptr) {
-            title->addChild(panel, kLoginPanelZOrder);
-            popInLayer(panel);
+        if (titleHooks().createLoginPanel) *opened = titleHooks().createLoginPanel();
+        if (opened->layer) {
+            title->addChild(opened->layer, kLoginPanelZOrder);
+            if (opened->popup) setLayerScaleTo(*opened->popup);
         }
         if (g_sound) g_sound->playBgMusic("denglu_music_x");
         if (auto p = weakPrompt.lock()) p->setVisible(false);
@@ -151,7 +151,8 @@ void runStartUp() {
     engine::ScenePtr titleScene = showTitleScene(createMainMenu());
 
     // 6. The process-wide services, in this order.
-    createDialogServices();
+    g_dialogtip = DialogTip::create();
+    g_dialogbutton = DialogButton::create();
     g_nativeutil = NativeUtil::create();
 #ifdef __ANDROID__
     g_umeng = std::make_unique<Umeng>();
@@ -170,7 +171,7 @@ void runStartUp() {
     g_sound = Sound::create();
 
     // 9.
-    installBackKeyHook(titleScene);
+    setBackKeyHandle(titleScene);
 
     // 10. Shorter than any frame: the scheduler fires it once a frame, whatever scene is up.
     director.getScheduler().schedule(schduleGlobal, nullptr, 0.001f, false, "schduleGlobal");
@@ -191,7 +192,9 @@ const std::vector<std::string>& gameSearchPaths() {
         "res/level/scene", "res/level/boss", "res/loading", "src", "src/game", "src/scene", "src/json", "layer",
         "res/sound/skill", "res/monster_ossel/",
         // Appended by the game's own modules: the configuration tables.
-        "res/json"};
+        "res/json",
+        // The binary layouts, which the build compiles into its own tree.
+        std::string(VELMORA_GENERATED_RES) + "/ui"};
     return paths;
 }
 
@@ -283,4 +286,4 @@ void schduleGlobal(float) {
     if (g_managertask) g_managertask->update();
 }
 
-void prepareGameScript(engine::ScriptRunner&) {}
+void prepareGameScript(engine::ScriptRunner& runner) { registerWidgetScriptHooks(runner); }

@@ -5,9 +5,9 @@
 namespace {
 TitleHooks defaults() {
     TitleHooks h;
-    h.createLoginPanel = []() -> engine::NodePtr {
+    h.createLoginPanel = [] {
         engine::logInfo("title: open the login panel");
-        return nullptr;
+        return TitlePanel{};
     };
     h.showUIServerList = [](engine::Node*) { engine::logInfo("title: open the server list"); };
     return h;

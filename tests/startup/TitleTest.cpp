@@ -19,15 +19,31 @@ namespace {
 // The cover's first movement runs two seconds.
 constexpr double kCoverFirstMovement = 2.0;
 
+// A login panel's stand-in: a layer holding the widget whose box pops in.
+struct PanelStandIn : Popup {
+    PanelStandIn() {
+        layer->setName("login_panel");
+        box->setName("upgrade_bg_land");
+        root->addChild(box);
+        layer->addChild(root);
+    }
+    engine::ui::WidgetPtr getWidget() override { return root; }
+    std::string getPanelName() override { return "upgrade_bg_land"; }
+    std::string getClosePanelName() override { return ""; }
+    engine::LayerPtr layer = engine::Layer::create();
+    engine::ui::WidgetPtr root = engine::ui::Widget::create();
+    engine::ui::WidgetPtr box = engine::ui::Widget::create();
+};
+
 // Stands in for the login panel and the server list, and counts what the title asks of them.
 class Title : public ::testing::Test {
 protected:
     void SetUp() override {
-        titleHooks().createLoginPanel = [this]() -> engine::NodePtr {
-            auto panel = engine::Layer::create();
-            panel->setName("login_panel");
+        titleHooks().createLoginPanel = [this] {
+            auto panel = std::make_shared<PanelStandIn>();
+            lastPanel = panel;
             ++loginPanels;
-            return panel;
+            return TitlePanel{panel->layer, panel};
         };
         titleHooks().showUIServerList = [this](engine::Node* parent) { serverListParents.push_back(parent); };
     }
@@ -50,6 +66,7 @@ protected:
     }
 
     int loginPanels = 0;
+    std::weak_ptr<PanelStandIn> lastPanel;
     std::vector<engine::Node*> serverListParents;
 };
 
@@ -82,6 +99,11 @@ TEST_F(Title, DefaultPlatformShowsThePromptAfterTheCoverAndOpensOneLoginPanel) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getLocalZOrder(), 2000);
     EXPECT_EQ(panel->getParent(), touchLogin()->getParent()); // on the title layer
+    auto standIn = lastPanel.lock(); // the title keeps the panel's object
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_LT(standIn->box->getScale(), 1.0f); // and pops its box in from nothing
+    game.runFor(0.2);
+    EXPECT_FLOAT_EQ(standIn->box->getScale(), 1.0f);
     auto music = game.audio().recordsOf(engine::AudioRecord::Kind::PlayMusic);
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0].file, "res/sound/denglu_music_x.mp3");
