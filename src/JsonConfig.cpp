@@ -27,6 +27,11 @@ JsonShape expectedJsonShape(int id) {
     case SKILL_LEVEL_UP:
     case USER_LEVLE:
     case REFRESH_COST:
+    // One row per skill or effect package, a hero's skills in slot order.
+    case SKILL_BASE_INFO:
+    case SKILL_EFFECT_INFO:
+    // Dragon bosses: a later row of the same id replaces an earlier one.
+    case ALL_SACRED:
         return JsonShape::Array;
     default:
         return JsonShape::Object;
