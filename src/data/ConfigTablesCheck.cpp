@@ -219,6 +219,12 @@ private:
                     problem("json/ActivityBase.json", std::string("expected a list \"") + member + "\"");
             }
 
+        // A dragon battle's background is its boss's scene.
+        if (const Json* t = table("AllBLMonsters.json"))
+            for (auto& row : *t)
+                link("AllBLMonsters.json", idText(jsonMember(row, "id")).value_or("?"), row, "task_scene", scenes,
+                     "battleground/battleScene.json");
+
         // Tables keyed by monster id.
         for (const char* file : {"monster_ai.json", "monster_sound_config.json"}) {
             const Json* t = table(file);

@@ -41,6 +41,7 @@ TEST_F(BrokenTree, ReportsEachFaultWithItsFileAndRow) {
     write("json/AllMonsters.json", R"({"1001": {"id": 1001}})");
     write("json/AllEquipments.json", R"({"2001": {"id": 2001}})");
     write("json/monster_ai.json", R"({"1001": [], "2002": []})");
+    write("json/AllBLMonsters.json", R"([{"id": 8001, "task_scene": "1"}, {"id": 8002, "task_scene": "dragon"}])");
     write("json/HeroLevelUpTable.json", R"({"1": {"exp": 10}})");
     write("json/Guide.json", "[{\"id\": 1},");
     write("json/ActivityBase.json", R"({"AMode": {}})");
@@ -66,6 +67,7 @@ TEST_F(BrokenTree, ReportsEachFaultWithItsFileAndRow) {
         "json/AllBattleMonsters.json 101: field \"prop_3\" names 3005, which is not in the goods tables",
         "json/AllBattleMonsters.json 103: battle 103 is not in AllBattles.json",
         "json/monster_ai.json 2002: monster 2002 is not in AllMonsters.json",
+        "json/AllBLMonsters.json 8002: field \"task_scene\" names dragon, which is not in battleground/battleScene.json",
         // fixed data files
         "json/enemydefandhureft.json: missing",
         "battleground/battleScene.json 1: fg.file: expected a file name",
