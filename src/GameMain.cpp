@@ -5,6 +5,8 @@
 
 #include "GameGlobal.h"
 #include "TitleHooks.h"
+#include "dialog/DialogButton.h"
+#include "dialog/DialogTip.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
@@ -22,8 +24,6 @@
 #include "platform/PlatformBridge.h"
 #include "sound/Sound.h"
 #include "ui/TopInfo.h"
-#include "dialog/DialogButton.h"
-#include "dialog/DialogTip.h"
 #include "util/NodeFunctions.h"
 #include "util/Popup.h"
 #include "util/ValueFunctions.h"
@@ -48,7 +48,9 @@ constexpr int kLoginPanelZOrder = 2000;
 constexpr int kSkipItemZOrder = 10;
 constexpr int kTouchLoginZOrder = 1;
 
-bool onPlatform(int type) { return g_nativeplatform && g_nativeplatform->getPlatformType() == type; }
+bool onPlatform(int type) {
+    return g_nativeplatform && g_nativeplatform->getPlatformType() == type;
+}
 
 // A start begins from what a fresh process holds, also when a test boots the game again.
 void beginFromFreshState() {
@@ -68,7 +70,9 @@ void beginFromFreshState() {
     g_dialogbutton.reset();
 }
 
-engine::Vec2 visibleCentre() { return {g_size_visible.width / 2, g_size_visible.height / 2}; }
+engine::Vec2 visibleCentre() {
+    return {g_size_visible.width / 2, g_size_visible.height / 2};
+}
 
 std::shared_ptr<engine::Armature> addPrompt(const engine::LayerPtr& layer) {
     loadArmature(kPrompt);
@@ -94,8 +98,7 @@ engine::ui::LayoutPtr addTouchLogin(const engine::LayerPtr& layer, const std::sh
     std::weak_ptr<engine::Armature> weakPrompt = prompt;
     // The panel's object lives as long as this widget, that is, as long as the title.
     auto opened = std::make_shared<TitlePanel>();
-    touch->addTouchEventListener([weakLayer, weakPrompt, opened](engine::ui::Widget* sender,
-                                                                   engine::TouchPhase phase) {
+    touch->addTouchEventListener([weakLayer, weakPrompt, opened](engine::ui::Widget* sender, engine::TouchPhase phase) {
         if (phase != engine::TouchPhase::Ended) return;
         if (!onPlatform(g_n_platform::KT_PLATFORM_DEFAULT)) return;
         auto title = weakLayer.lock();
@@ -162,9 +165,14 @@ void runStartUp() {
 
     // 7. The channel SDK of the build.
     switch (g_nativeplatform->getPlatformType()) {
-    case g_n_platform::KT_PLATFORM_UC: g_nativeplatform->initUC(); break;
-    case g_n_platform::KT_PLATFORM_MI: g_nativeplatform->setMiLogin(); break;
-    default: break;
+    case g_n_platform::KT_PLATFORM_UC:
+        g_nativeplatform->initUC();
+        break;
+    case g_n_platform::KT_PLATFORM_MI:
+        g_nativeplatform->setMiLogin();
+        break;
+    default:
+        break;
     }
 
     // 8.
@@ -186,11 +194,11 @@ const std::vector<std::string>& gameSearchPaths() {
         "res/map/battleScene", "res/map/icon", "res/map/monsterIcon", "res/hero/portrait", "res/hero/camp",
         "res/hero/avatar", "res/hero/WeaponAttributes", "res/hero/natureIcon", "res/icons", "res/zhuangbei",
         "res/hero/armature/", "res/enemyani/", "res/defense_eft", "res/hurt_eft", "res/effect/attack",
-        "res/armature/generalsAttackEffect/", "res/Animation", "res/Animation/fengmiandonghua", "res/pavoui/jindutiao_1",
-        "res/pavoui/general_navigation_down_1", "res/pavoui/zhandouzhong", "res/monster_ossel", "res/effect/critical",
-        "res/ui", "res/ui/mailbox_fairy", "res/fonts", "res/pavoui/click_to_start_the_game", "res/portrait",
-        "res/level/scene", "res/level/boss", "res/loading", "src", "src/game", "src/scene", "src/json", "layer",
-        "res/sound/skill", "res/monster_ossel/",
+        "res/armature/generalsAttackEffect/", "res/Animation", "res/Animation/fengmiandonghua",
+        "res/pavoui/jindutiao_1", "res/pavoui/general_navigation_down_1", "res/pavoui/zhandouzhong",
+        "res/monster_ossel", "res/effect/critical", "res/ui", "res/ui/mailbox_fairy", "res/fonts",
+        "res/pavoui/click_to_start_the_game", "res/portrait", "res/level/scene", "res/level/boss", "res/loading", "src",
+        "src/game", "src/scene", "src/json", "layer", "res/sound/skill", "res/monster_ossel/",
         // Appended by the game's own modules: the configuration tables.
         "res/json",
         // The binary layouts, which the build compiles into its own tree.
@@ -286,4 +294,6 @@ void schduleGlobal(float) {
     if (g_managertask) g_managertask->update();
 }
 
-void prepareGameScript(engine::ScriptRunner& runner) { registerWidgetScriptHooks(runner); }
+void prepareGameScript(engine::ScriptRunner& runner) {
+    registerWidgetScriptHooks(runner);
+}

@@ -19,4 +19,6 @@ TitleHooks& titleHooks() {
     return hooks;
 }
 
-void resetTitleHooks() { titleHooks() = defaults(); }
+void resetTitleHooks() {
+    titleHooks() = defaults();
+}

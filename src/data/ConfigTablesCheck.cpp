@@ -30,7 +30,9 @@ std::optional<std::string> idText(const Json* v) {
     return std::nullopt;
 }
 
-std::string shapeName(JsonShape s) { return s == JsonShape::Array ? "an array" : "an object"; }
+std::string shapeName(JsonShape s) {
+    return s == JsonShape::Array ? "an array" : "an object";
+}
 
 class Checker {
 public:
@@ -84,7 +86,9 @@ private:
             bool ok = want == JsonShape::Array ? t->is_array() : t->is_object();
             if (!ok) {
                 problem(rel, "expected " + shapeName(want) + " of rows, found " +
-                                 (t->is_array() ? "an array" : t->is_object() ? "an object" : "no table"));
+                                 (t->is_array()    ? "an array"
+                                  : t->is_object() ? "an object"
+                                                   : "no table"));
                 absent_.insert(file);
                 continue;
             }
@@ -184,8 +188,9 @@ private:
 
         // The campaign: a stage names its chapter, a battle its stage, a monster list its battle.
         std::optional<Ids> chapters;
-        if (table("AllChapters.json")) chapters = table("AllChapters.json")->is_array() ? rowIds("AllChapters.json")
-                                                                                        : keyedIds("AllChapters.json", true);
+        if (table("AllChapters.json"))
+            chapters =
+                table("AllChapters.json")->is_array() ? rowIds("AllChapters.json") : keyedIds("AllChapters.json", true);
         // A stage names its chapter by position, so chapter ids must be the positions 1 .. n.
         if (chapters)
             for (size_t n = 1; n <= chapters->size(); ++n)
@@ -197,7 +202,8 @@ private:
         std::optional<Ids> battles;
         if (table("AllBattles.json")) battles = keyedIds("AllBattles.json", true);
         if (const Json* t = table("AllStages.json"))
-            for (auto& [key, row] : t->items()) link("AllStages.json", key, row, "chapter", chapters, "AllChapters.json");
+            for (auto& [key, row] : t->items())
+                link("AllStages.json", key, row, "chapter", chapters, "AllChapters.json");
         if (const Json* t = table("AllBattles.json"))
             for (auto& [key, row] : t->items()) {
                 link("AllBattles.json", key, row, "stage", stages, "AllStages.json");
@@ -307,7 +313,8 @@ private:
             const Json* scene = jsonMember(*cfg, "battleScene");
             for (const char* key : {"riposteActionSlowMagnification", "winActionSlowMagnification"}) {
                 const Json* v = scene ? jsonMember(*scene, key) : nullptr;
-                if (!v || !v->is_number()) problem(configFile, std::string("battleScene needs a number \"") + key + "\"");
+                if (!v || !v->is_number())
+                    problem(configFile, std::string("battleScene needs a number \"") + key + "\"");
             }
         } else if (missing) {
             problem(configFile, "missing");
@@ -323,4 +330,6 @@ private:
 
 } // namespace
 
-ConfigCheckReport checkConfigTables(const std::string& resDir) { return Checker(resDir).run(); }
+ConfigCheckReport checkConfigTables(const std::string& resDir) {
+    return Checker(resDir).run();
+}

@@ -8,7 +8,9 @@
 
 std::unique_ptr<NativeUtil> g_nativeutil;
 
-std::unique_ptr<NativeUtil> NativeUtil::create() { return std::unique_ptr<NativeUtil>(new NativeUtil()); }
+std::unique_ptr<NativeUtil> NativeUtil::create() {
+    return std::unique_ptr<NativeUtil>(new NativeUtil());
+}
 
 void NativeUtil::setNodeGray(engine::Node* sprite) {
     if (sprite) sprite->setGrey(true);

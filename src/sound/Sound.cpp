@@ -6,13 +6,21 @@
 std::unique_ptr<Sound> g_sound;
 
 namespace {
-engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
+engine::AudioEngine& audio() {
+    return engine::AudioEngine::getInstance();
+}
 } // namespace
 
-std::unique_ptr<Sound> Sound::create() { return std::unique_ptr<Sound>(new Sound()); }
+std::unique_ptr<Sound> Sound::create() {
+    return std::unique_ptr<Sound>(new Sound());
+}
 
-std::string Sound::soundFile(const std::string& name) { return "res/sound/" + name + ".mp3"; }
-std::string Sound::monsterSoundFile(const std::string& name) { return "res/sound/monsterSE/" + name + ".mp3"; }
+std::string Sound::soundFile(const std::string& name) {
+    return "res/sound/" + name + ".mp3";
+}
+std::string Sound::monsterSoundFile(const std::string& name) {
+    return "res/sound/monsterSE/" + name + ".mp3";
+}
 
 void Sound::playBgMusic(const std::string& name) {
     if (name.empty()) return;
@@ -20,10 +28,18 @@ void Sound::playBgMusic(const std::string& name) {
     audio().playMusic(soundFile(name), true);
 }
 
-void Sound::stopMusic() { audio().stopMusic(); }
-void Sound::pauseMusic() { audio().pauseMusic(); }
-void Sound::resumeMusic() { audio().resumeMusic(); }
-bool Sound::isMusicPlaying() const { return audio().isMusicPlaying(); }
+void Sound::stopMusic() {
+    audio().stopMusic();
+}
+void Sound::pauseMusic() {
+    audio().pauseMusic();
+}
+void Sound::resumeMusic() {
+    audio().resumeMusic();
+}
+bool Sound::isMusicPlaying() const {
+    return audio().isMusicPlaying();
+}
 
 void Sound::preloadMusic(const std::string& name) {
     if (name.empty()) return;
@@ -45,5 +61,9 @@ void Sound::preloadEffect(const std::string& name) {
     audio().preloadEffect(soundFile(name));
 }
 
-void Sound::stopEffect(int id) { audio().stopEffect(id); }
-void Sound::unloadEffect(const std::string& name) { audio().unloadEffect(soundFile(name)); }
+void Sound::stopEffect(int id) {
+    audio().stopEffect(id);
+}
+void Sound::unloadEffect(const std::string& name) {
+    audio().unloadEffect(soundFile(name));
+}

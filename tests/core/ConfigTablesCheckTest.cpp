@@ -12,7 +12,8 @@ namespace {
 
 TEST(ConfigTablesCheck, TheRepositoryDataIsSound) {
     ConfigCheckReport report = checkConfigTables(std::string(VELMORA_SOURCE_DIR) + "/res");
-    for (const auto& p : report.problems) ADD_FAILURE() << p;
+    for (const auto& p : report.problems)
+        ADD_FAILURE() << p;
     EXPECT_GT(report.filesRead, 20u);
 }
 
@@ -45,10 +46,12 @@ TEST_F(BrokenTree, ReportsEachFaultWithItsFileAndRow) {
     write("json/HeroLevelUpTable.json", R"({"1": {"exp": 10}})");
     write("json/Guide.json", "[{\"id\": 1},");
     write("json/ActivityBase.json", R"({"AMode": {}})");
-    write("battleground/battleScene.json",
-          R"({"1": {"far": {}, "middle": {}, "near": {}, "fg": {"file": 3}}, "2": {"far": {}, "middle": {}, "fg": {}}})");
-    write("data_config.json",
-          R"({"battleConfig": {"attackBreakTimes": {"slow": 0.4}}, "battleScene": {"riposteActionSlowMagnification": 0.5}})");
+    write(
+        "battleground/battleScene.json",
+        R"({"1": {"far": {}, "middle": {}, "near": {}, "fg": {"file": 3}}, "2": {"far": {}, "middle": {}, "fg": {}}})");
+    write(
+        "data_config.json",
+        R"({"battleConfig": {"attackBreakTimes": {"slow": 0.4}}, "battleScene": {"riposteActionSlowMagnification": 0.5}})");
 
     ConfigCheckReport report = checkConfigTables(res.string());
     std::vector<std::string> expected = {
@@ -67,7 +70,8 @@ TEST_F(BrokenTree, ReportsEachFaultWithItsFileAndRow) {
         "json/AllBattleMonsters.json 101: field \"prop_3\" names 3005, which is not in the goods tables",
         "json/AllBattleMonsters.json 103: battle 103 is not in AllBattles.json",
         "json/monster_ai.json 2002: monster 2002 is not in AllMonsters.json",
-        "json/AllBLMonsters.json 8002: field \"task_scene\" names dragon, which is not in battleground/battleScene.json",
+        "json/AllBLMonsters.json 8002: field \"task_scene\" names dragon, which is not in "
+        "battleground/battleScene.json",
         // fixed data files
         "json/enemydefandhureft.json: missing",
         "battleground/battleScene.json 1: fg.file: expected a file name",

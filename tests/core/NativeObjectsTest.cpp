@@ -52,7 +52,7 @@ TEST(NativeUtilTest, AMaskedJpegStaysMaskedForEverySpriteOfTheFile) {
 
 TEST(NativeUtilTest, MemoryIsTheResidentSize) {
     long long bytes = NativeUtil::create()->getMemory();
-    EXPECT_GT(bytes, 1LL << 20);  // a running test binary holds more than a megabyte
+    EXPECT_GT(bytes, 1LL << 20); // a running test binary holds more than a megabyte
     EXPECT_LT(bytes, 1LL << 40);
 }
 

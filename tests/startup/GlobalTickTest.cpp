@@ -56,7 +56,8 @@ protected:
     }
     static Calls repeated(const Calls& one, int times) {
         Calls out;
-        for (int i = 0; i < times; ++i) out.insert(out.end(), one.begin(), one.end());
+        for (int i = 0; i < times; ++i)
+            out.insert(out.end(), one.begin(), one.end());
         return out;
     }
     Calls calls;

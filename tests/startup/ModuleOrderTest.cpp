@@ -22,7 +22,8 @@ TEST(ModuleOrder, MonstersWeaponFactorsFollowTheMonsterTableForDragonsToo) {
     monster->initWithConfig(row);
     auto dragon = BaseSacred::create();
     dragon->initWithConfig(row);
-    for (const BaseMonster* m : {static_cast<const BaseMonster*>(monster.get()), static_cast<const BaseMonster*>(dragon.get())}) {
+    for (const BaseMonster* m :
+         {static_cast<const BaseMonster*>(monster.get()), static_cast<const BaseMonster*>(dragon.get())}) {
         EXPECT_DOUBLE_EQ(m->getWeaponAbsorbValue(g_enum_n_monster_weapon_absorb_value::FAN), 0.3);
         EXPECT_DOUBLE_EQ(m->getWeaponAbsorbValue(g_enum_n_monster_weapon_absorb_value::BOW), 0.4);
     }

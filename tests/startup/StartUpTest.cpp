@@ -18,7 +18,9 @@ using velmora::test::TestGameOptions;
 
 namespace {
 
-std::string underRoot(const std::string& rel) { return engine::FileUtils::getInstance().getRootDir() + "/" + rel; }
+std::string underRoot(const std::string& rel) {
+    return engine::FileUtils::getInstance().getRootDir() + "/" + rel;
+}
 
 TEST(StartUp, RegistersTheSearchPathsInTheirOrderBeforeTheModulesOwn) {
     TestGame game(TestGameOptions{.startServer = false});
@@ -41,14 +43,14 @@ TEST(StartUp, RegistersTheSearchPathsInTheirOrderBeforeTheModulesOwn) {
     };
     const Case cases[] = {
         {"fengmiandonghua.ExportJson", "res/Animation/fengmiandonghua/fengmiandonghua.ExportJson"},
-        {"click_to_start_the_game.ExportJson",
-         "res/pavoui/click_to_start_the_game/click_to_start_the_game.ExportJson"},
+        {"click_to_start_the_game.ExportJson", "res/pavoui/click_to_start_the_game/click_to_start_the_game.ExportJson"},
         {"data_config.json", "res/data_config.json"}, // "res" comes first
         {"enemydefandhureft.json", "res/json/enemydefandhureft.json"},
         {"AllStages.json", "res/json/AllStages.json"},
     };
     auto& fu = engine::FileUtils::getInstance();
-    for (const Case& c : cases) EXPECT_EQ(fu.fullPathForFilename(c.name), underRoot(c.foundAt)) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(fu.fullPathForFilename(c.name), underRoot(c.foundAt)) << c.name;
 }
 
 TEST(StartUp, MakesTheServicesAndThePortraitView) {
@@ -86,8 +88,8 @@ TEST(StartUp, FixedDataFilesAreFoundThroughTheGamesPaths) {
         }
     }
     engine::Json config = LoadGameData::getDataConfig();
-    engine::Json breaks = initJsonField(initJsonField(config, "battleConfig", Json::object()), "attackBreakTimes",
-                                        Json::object());
+    engine::Json breaks =
+        initJsonField(initJsonField(config, "battleConfig", Json::object()), "attackBreakTimes", Json::object());
     EXPECT_GT(initJsonField(breaks, "middle", 0.0), 0.0);
     engine::Json scenes = LoadGameData::getAllScenes();
     ASSERT_TRUE(scenes.is_object());

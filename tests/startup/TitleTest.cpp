@@ -61,7 +61,8 @@ protected:
     static engine::ui::Widget* touchLogin() { return dynamic_cast<engine::ui::Widget*>(find("touch_login")); }
     static size_t countNamed(const engine::Node* root, const std::string& name) {
         size_t n = 0;
-        for (auto& c : root->getChildren()) n += (c->getName() == name) + countNamed(c.get(), name);
+        for (auto& c : root->getChildren())
+            n += (c->getName() == name) + countNamed(c.get(), name);
         return n;
     }
 
@@ -99,7 +100,7 @@ TEST_F(Title, DefaultPlatformShowsThePromptAfterTheCoverAndOpensOneLoginPanel) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getLocalZOrder(), 2000);
     EXPECT_EQ(panel->getParent(), touchLogin()->getParent()); // on the title layer
-    auto standIn = lastPanel.lock(); // the title keeps the panel's object
+    auto standIn = lastPanel.lock();                          // the title keeps the panel's object
     ASSERT_NE(standIn, nullptr);
     EXPECT_LT(standIn->box->getScale(), 1.0f); // and pops its box in from nothing
     game.runFor(0.2);
@@ -123,7 +124,8 @@ TEST_F(Title, ChannelPlatformsOpenTheServerListInsteadAndStartTheirSdk) {
         int platform;
         const char* sdkCall;
     };
-    for (const Case& c : {Case{g_n_platform::KT_PLATFORM_UC, "initUC"}, Case{g_n_platform::KT_PLATFORM_MI, "setMiLogin"}}) {
+    for (const Case& c :
+         {Case{g_n_platform::KT_PLATFORM_UC, "initUC"}, Case{g_n_platform::KT_PLATFORM_MI, "setMiLogin"}}) {
         SCOPED_TRACE(c.platform);
         serverListParents.clear();
         loginPanels = 0;
@@ -170,7 +172,8 @@ TEST_F(Title, SkipItemShowsOnlyInDebugAndClosesTheTutorial) {
 }
 
 TEST_F(Title, BackKeyOpensTheUcExitDialogOnlyOnUcAndOnlyOnTheStartTitle) {
-    for (int platform : {g_n_platform::KT_PLATFORM_DEFAULT, g_n_platform::KT_PLATFORM_MI, g_n_platform::KT_PLATFORM_UC}) {
+    for (int platform :
+         {g_n_platform::KT_PLATFORM_DEFAULT, g_n_platform::KT_PLATFORM_MI, g_n_platform::KT_PLATFORM_UC}) {
         SCOPED_TRACE(platform);
         TestGame game(TestGameOptions{.platform = platform});
         g_nativeplatform->sdk().calls.clear();
@@ -191,7 +194,8 @@ TEST_F(Title, BackKeyOpensTheUcExitDialogOnlyOnUcAndOnlyOnTheStartTitle) {
 }
 
 TEST_F(Title, AfterAForcedLogoutEveryPlatformShowsTheServerListAndDefaultKeepsTheWayToLogin) {
-    for (int platform : {g_n_platform::KT_PLATFORM_DEFAULT, g_n_platform::KT_PLATFORM_UC, g_n_platform::KT_PLATFORM_MI}) {
+    for (int platform :
+         {g_n_platform::KT_PLATFORM_DEFAULT, g_n_platform::KT_PLATFORM_UC, g_n_platform::KT_PLATFORM_MI}) {
         SCOPED_TRACE(platform);
         serverListParents.clear();
         loginPanels = 0;
