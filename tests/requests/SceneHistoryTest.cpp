@@ -11,7 +11,9 @@
 #include "SceneSwitcher.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/ui/Button.h"
 #include "ui/level/CampaignBattleListData.h"
+#include "util/SingleTouch.h"
 
 namespace requests_test {
 namespace {
@@ -160,6 +162,8 @@ TEST_F(SceneHistoryTest, EverySwitchRecordsItsDataAndMakesTheScreenOfItsId) {
         }
         EXPECT_EQ(returned != nullptr, c.id == GAME_BATTLE_SCENE) << "only the battle comes back to its caller";
         EXPECT_EQ(levelUpShownOn.size(), c.id == GAME_BATTLE_RESULT_SCENE ? 1u : 0u);
+        EXPECT_EQ(static_cast<bool>(made[0].scene.lock()->getKeyReleasedHandler()), c.id != GAME_BATTLE_SCENE)
+            << "every scene but the battle's gets the back-key hook";
 
         EXPECT_NE(game->runningScene(), made[0].scene.lock().get()) << "the switch waits for the next frame";
         game->frames(1);
@@ -225,12 +229,40 @@ TEST_F(SceneHistoryTest, APushedHeroScreenAddsOneEntryAndItsPopRemovesIt) {
         game->frames(1);
         EXPECT_EQ(game->runningScene(), made[0].scene.lock().get());
         EXPECT_EQ(engine::Director::getInstance().getSceneStackDepth(), 1u);
+        EXPECT_FALSE(made[0].scene.lock()->getKeyReleasedHandler()) << "a pushed scene has no back-key hook";
 
         GameGlobal::getInstance().setPopScene();
         game->frames(1);
         EXPECT_EQ(game->runningScene(), home);
         EXPECT_THAT(history(), ElementsAre(Shown{HOME_PAGE_SCENE, "true"}));
     }
+}
+
+TEST_F(SceneHistoryTest, ASwitchEmptiesTheSingleTouchLockAndAPopOnlyFreesIt) {
+    // Two tabs of a bar under the lock, counting the events their handlers get.
+    std::map<std::string, int> events;
+    std::vector<engine::ui::ButtonPtr> tabs;
+    for (const char* name : {"tab_a", "tab_b"}) {
+        auto tab = engine::ui::Button::create();
+        tab->setName(name);
+        setNodeTouchHandle(tab.get(), [&events](engine::ui::Widget* w, engine::TouchPhase) { ++events[w->getName()]; });
+        tabs.push_back(tab);
+    }
+    auto press = [&](int i) { nodeHandleCallback(tabs[static_cast<std::size_t>(i)].get(), engine::TouchPhase::Began); };
+
+    GameGlobal::getInstance().setPushScene(GENERALS_LIST);
+    press(0);
+    press(1);
+    EXPECT_EQ(events["tab_b"], 0) << "tab a holds the lock";
+    GameGlobal::getInstance().setPopScene();
+    press(1);
+    EXPECT_EQ(events["tab_b"], 1) << "the pop frees the lock and keeps the tabs";
+
+    GameGlobal::getInstance().setCurrentScene(MALL_SCENE);
+    events.clear();
+    press(0);
+    press(1);
+    EXPECT_TRUE(events.empty()) << "a switch empties the registry";
 }
 
 TEST_F(SceneHistoryTest, TheWaysBack) {
