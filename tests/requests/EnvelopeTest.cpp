@@ -121,5 +121,39 @@ TEST_F(RequestsTest, TheDebugLogMasksPasswordsTokensSessionsAndSids) {
         EXPECT_THAT(all, Not(HasSubstr(secret))) << all;
 }
 
+TEST_F(RequestsTest, TheDirectoryRootTakesPort8888WhenTheSettingNamesNone) {
+    struct Case {
+        const char* setting;
+        const char* root;
+    } cases[] = {
+        {"dir.example", "http://dir.example:8888/velmora/API/"},
+        {"127.0.0.1:9000", "http://127.0.0.1:9000/velmora/API/"},
+        {"[::1]", "http://[::1]:8888/velmora/API/"},
+        {"[::1]:9000", "http://[::1]:9000/velmora/API/"},
+    };
+    for (const Case& c : cases) {
+        setenv("VELMORA_DIRECTORY_SERVER", c.setting, 1); // the harness puts the old value back
+        EXPECT_EQ(getDirectoryUrl(), c.root) << c.setting;
+    }
+}
+
+// Before any game server is chosen there is no API root. ctest runs every test
+// in a process of its own, where that holds; elsewhere the test has nothing to show.
+TEST(NoApiRootTest, ARequestBeforeAServerIsChosenFailsLikeALostConnection) {
+    if (getHttpUrl()) GTEST_SKIP() << "an earlier test in this process chose a server";
+    velmora::test::TestGame game;
+    g_dialogtip = DialogTip::create();
+    bool called = false;
+    sendHttpJson(g_enum_http_api_id::HEAR_BAAT, nullptr, [&called](bool, const Json&) { called = true; });
+    EXPECT_TRUE(DialogTip::shownTexts().empty()) << "nothing happens inside the call";
+    game.frames(1);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(DialogTip::shownTexts(), std::vector<std::string>{"连接服务器失败。"});
+    EXPECT_TRUE(game.requests().empty());
+    game.runFor(2.0);
+    EXPECT_EQ(game.runningScene()->getName(), "title");
+    g_dialogtip.reset();
+}
+
 } // namespace
 } // namespace requests_test
