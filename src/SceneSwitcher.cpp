@@ -9,6 +9,7 @@
 #include "SceneHooks.h"
 #include "SceneSequence.h"
 #include "engine/AudioEngine.h"
+#include "sound/Sound.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -138,6 +139,10 @@ ScreenResult makeScreen(int sceneId, const SceneValue& data) {
 
 // Music that plays goes on; silence gets the menu music.
 void keepHomeMusic() {
+    if (g_sound) {
+        if (!g_sound->isMusicPlaying()) g_sound->playBgMusic("shouye");
+        return;
+    }
     auto& audio = engine::AudioEngine::getInstance();
     if (!audio.isMusicPlaying()) audio.playMusic("res/sound/shouye.mp3", true);
 }
