@@ -81,9 +81,10 @@ void ManagerFightConfig::initConfigList(const engine::Json& reply) {
             }
         }
     }
-    t_server_config_list = t_config_list;
+    for (size_t i = 0; i < t_config_list.size(); ++i)
+        m_server_sets[i].agreed = t_config_list[i];
     const int current = initJsonField<int>(reply, "hero_set", 1);
-    n_server_current_index = validSet(current) ? current : 1;
+    m_server_current.agreed = validSet(current) ? current : 1;
 }
 
 void ManagerFightConfig::rebuildSet(int set) {
@@ -197,38 +198,59 @@ void ManagerFightConfig::setChangeListIndex(int set, int slot, int heroId) {
     s[size_t(slot - 1)] = heroId;
     rebuildSet(set);
 
-    const std::uint64_t serial = n_set_request[size_t(set - 1)] = ++n_request_serial;
-    const HeroSet sent = s;
+    sendHeroSet(set);
+}
+
+void ManagerFightConfig::sendHeroSet(int set) {
+    const size_t i = size_t(set - 1);
+    if (m_server_sets[i].inFlight) {
+        m_server_sets[i].changedMeanwhile = true;
+        return;
+    }
+    m_server_sets[i].inFlight = true;
+    const HeroSet sent = t_config_list[i];
     std::weak_ptr<int> alive = m_alive;
     sendHttpJson(g_enum_http_api_id::HTTP_SET_HERO_SET, Json{{"setId", set}, {"heroSet", heroSetToJson(sent)}},
-                 [this, alive, set, serial, sent](bool ok, const engine::Json& reply) {
+                 [this, alive, set, i, sent](bool ok, const engine::Json& reply) {
                      if (alive.expired()) return;
-                     const size_t i = size_t(set - 1);
-                     if (ok) {
-                         t_server_config_list[i] = sent;
-                         return;
+                     auto& server = m_server_sets[i];
+                     server.inFlight = false;
+                     if (ok)
+                         server.agreed = sent;
+                     else
+                         showRefusal(reply);
+                     if (server.changedMeanwhile) {
+                         server.changedMeanwhile = false;
+                         sendHeroSet(set);
+                     } else if (!ok) {
+                         t_config_list[i] = server.agreed;
+                         rebuildSet(set);
                      }
-                     showRefusal(reply);
-                     // A later change of the same set is on its way; its answer decides.
-                     if (n_set_request[i] != serial) return;
-                     t_config_list[i] = t_server_config_list[i];
-                     rebuildSet(set);
                  });
 }
 
 void ManagerFightConfig::sendMsgCurrentFightConfig() {
+    if (m_server_current.inFlight) {
+        m_server_current.changedMeanwhile = true;
+        return;
+    }
+    m_server_current.inFlight = true;
     const int sent = n_current_index;
-    const std::uint64_t serial = n_current_request = ++n_request_serial;
     std::weak_ptr<int> alive = m_alive;
     sendHttpJson(g_enum_http_api_id::HTTP_SET_CUR_HERO_SET, Json{{"curSet", sent}},
-                 [this, alive, sent, serial](bool ok, const engine::Json& reply) {
+                 [this, alive, sent](bool ok, const engine::Json& reply) {
                      if (alive.expired()) return;
-                     if (ok) {
-                         n_server_current_index = sent;
-                         return;
+                     m_server_current.inFlight = false;
+                     if (ok)
+                         m_server_current.agreed = sent;
+                     else
+                         showRefusal(reply);
+                     if (m_server_current.changedMeanwhile) {
+                         m_server_current.changedMeanwhile = false;
+                         sendMsgCurrentFightConfig();
+                     } else if (!ok) {
+                         n_current_index = m_server_current.agreed;
                      }
-                     showRefusal(reply);
-                     if (n_current_request == serial) n_current_index = n_server_current_index;
                  });
 }
 
@@ -236,7 +258,7 @@ void ManagerFightConfig::sendMsgCurrentFightConfig() {
 
 void ManagerFightConfig::setFriendsData(std::function<void()> callback) {
     t_friends_list.clear();
-    const std::uint64_t serial = n_friends_request = ++n_request_serial;
+    const std::uint64_t serial = ++n_request_serial;
     std::weak_ptr<int> alive = m_alive;
     sendHttpJson(g_enum_http_api_id::HIRE_FRIENDS, Json::object(),
                  [this, alive, serial, callback = std::move(callback)](bool ok, const engine::Json& reply) {

@@ -3,7 +3,7 @@
 // the friends' heroes that can be hired for the next battle, and the player's
 // own heroes posted for others to hire (the garrison). Every change of a
 // formation or of the current one is told to the server; a refusal puts the
-// formation back to what the server last agreed to.
+// formation back to what the server last accepted.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -63,7 +63,8 @@ public:
     int getCurrentFightIndex() const { return n_current_index; }
     // Puts an owned hero into a slot: a hero already in the set swaps with the
     // slot's occupant, a hero new to it replaces the occupant. Then tells the
-    // server ("setHeroSet"); a refusal shows its error and puts the set back.
+    // server ("setHeroSet"); a refusal shows its error and puts the set back to
+    // what the server last accepted.
     void setChangeListIndex(int set, int slot, int heroId);
     // Tells the server the current formation ("setCurHeroSet"); a refusal shows
     // its error and puts the current formation back.
@@ -113,13 +114,19 @@ private:
     std::vector<FriendHeroRecord> t_friends_list;
     std::vector<int> t_generals_list;
 
-    // What the server last agreed to, to go back to when it refuses a change;
-    // only the newest request of a set (or of the current set) may put it back.
-    std::array<HeroSet, g_n_max_config_weapon_group_list> t_server_config_list{};
-    std::array<std::uint64_t, g_n_max_config_weapon_group_list> n_set_request{};
-    int n_server_current_index = 1;
-    std::uint64_t n_current_request = 0;
-    std::uint64_t n_friends_request = 0, n_friends_applied = 0;
+    // The server's copy of one formation or of the current one. One request of
+    // each is on its way at a time, so the server takes them in order and the
+    // client always knows what it holds; changes made meanwhile go in one
+    // request once the answer is in.
+    template <class T> struct ServerCopy {
+        T agreed{}; // what the server last accepted (the login's at first)
+        bool inFlight = false;
+        bool changedMeanwhile = false;
+    };
+    void sendHeroSet(int set);
+    std::array<ServerCopy<HeroSet>, g_n_max_config_weapon_group_list> m_server_sets;
+    ServerCopy<int> m_server_current{1};
+    std::uint64_t n_friends_applied = 0;
     std::uint64_t n_request_serial = 0;
     // Replies reach the manager only while this lives.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
