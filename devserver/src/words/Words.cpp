@@ -6,6 +6,7 @@ void registerDefaultWords(DevServer& server) {
     registerDirectoryWords(server);
     registerCampaignWords(server);
     registerActivityWords(server);
+    registerRosterWords(server);
 }
 
 } // namespace devserver
