@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "GameScriptCommands.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
@@ -53,4 +54,4 @@ void startGame() {
 
 void schduleGlobal(float) {}
 
-void prepareGameScript(engine::ScriptRunner&) {}
+void prepareGameScript(engine::ScriptRunner& runner) { registerGameScriptCommands(runner); }

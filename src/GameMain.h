@@ -11,6 +11,10 @@ class ScriptRunner;
 // test game); the engine's director and back end must be in place.
 void startGame();
 
+// A new title scene showing the server list, in place of whatever scene runs;
+// the forced logout's way back. Returns the title's layer.
+engine::LayerPtr reCreateMainMenu();
+
 // The game's per-frame tick, registered with the global scheduler.
 void schduleGlobal(float dt);
 

@@ -1,0 +1,149 @@
+#include "SceneSequence.h"
+
+#include "GameGlobal.h"
+#include "SceneHooks.h"
+#include "SceneSwitcher.h"
+#include "engine/Log.h"
+#include "http/HttpApi.h"
+#include "http/HttpJson.h"
+#include "http/HttpTip.h"
+#include "ui/level/CampaignBattleListData.h"
+#include "util/ValueFunctions.h"
+
+SceneSequence* g_scenesequence = nullptr;
+
+namespace {
+using namespace g_enum_scene_id;
+
+std::unique_ptr<SceneSequence>& instanceSlot() {
+    static std::unique_ptr<SceneSequence> instance;
+    return instance;
+}
+
+bool callHook(const std::function<bool(bool)>& hook, bool elite) {
+    return hook && hook(elite);
+}
+} // namespace
+
+SceneSequence* SceneSequence::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new SceneSequence());
+    return slot.get();
+}
+
+void SceneSequence::clear() {
+    auto& slot = instanceSlot();
+    if (g_scenesequence == slot.get()) g_scenesequence = nullptr;
+    slot.reset();
+}
+
+void SceneSequence::addScene(int sceneId, const SceneValue& data) {
+    if (sceneId == LOGIN) return;
+    entries_.push_back({sceneId, data});
+}
+
+void SceneSequence::removeAll() {
+    entries_.clear();
+}
+
+void SceneSequence::removeLastScene() {
+    if (!entries_.empty()) entries_.pop_back();
+}
+
+std::pair<int, SceneValue> SceneSequence::getEndSceneId() const {
+    if (entries_.empty()) return {-1, SceneValue()};
+    return {entries_.back().id, entries_.back().data};
+}
+
+std::optional<SceneHistoryEntry> SceneSequence::getLastSceneData() const {
+    if (entries_.size() < 2) return std::nullopt;
+    return entries_[entries_.size() - 2];
+}
+
+std::vector<SceneHistoryEntry> SceneSequence::entries() const {
+    return {entries_.rbegin(), entries_.rend()};
+}
+
+void SceneSequence::showScene(const std::optional<SceneHistoryEntry>& entry) {
+    if (!entry) {
+        GameGlobal::getInstance().setCurrentScene(HOME_PAGE_SCENE);
+        return;
+    }
+    auto list = entry->data.as<CampaignBattleListData>();
+    if (entry->id == COMBAT_LEVLE && list) {
+        std::optional<LoginKeys> keys = getLoginKeys();
+        engine::Json body{{"userId", keys ? keys->userId : 0}, {"stage", list->stageId()}};
+        SceneHistoryEntry shown = *entry;
+        sendHttpJson(g_enum_http_api_id::GET_BATTLE_SCORE, body, [shown, list](bool ok, const engine::Json& reply) {
+            if (!ok) {
+                setHttpTip(jsonMember(reply, "msg"));
+                return;
+            }
+            list->battlscore = reply;
+            GameGlobal::getInstance().setCurrentScene(COMBAT_LEVLE, shown.data);
+            // The switch recorded the list once more; the entry already there is the newest again.
+            if (g_scenesequence) g_scenesequence->removeLastScene();
+        });
+        return;
+    }
+    if (entry->id == COMBAT_LEVLE)
+        engine::reportError("a battle list entry of the scene history carries no battle list data");
+    GameGlobal::getInstance().setCurrentScene(entry->id, entry->data);
+    removeLastScene();
+}
+
+void SceneSequence::showLastScene() {
+    std::optional<SceneHistoryEntry> previous;
+    if (entries_.size() >= 2) {
+        SceneHistoryEntry& p = entries_[entries_.size() - 2];
+        // The chapter map opens with the data of the battle list being left.
+        if (p.id == SELECT_LEVLE) p.data = entries_.back().data;
+        if (p.id != HOME_PAGE_SCENE) previous = p;
+    }
+    removeLastScene();
+    showScene(previous);
+}
+
+void SceneSequence::showLastSceneFromFinght() {
+    removeLastScene();
+
+    enum class Mode { Home, ReShow, OneMoreBack } mode = Mode::Home;
+    std::size_t counted = 0;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it, ++counted) {
+        if (it->id != COMBAT_LEVLE) continue;
+        const bool detailsSecond = entries_.size() >= 2 && entries_[entries_.size() - 2].id == GENERALS_DETAILS;
+        if (detailsSecond) {
+            mode = Mode::OneMoreBack;
+            break;
+        }
+        auto list = it->data.as<CampaignBattleListData>();
+        const bool elite = list && list->bElite;
+        const long long stageId = list ? list->stageId() : 0;
+        const SceneManagerHooks& hooks = sceneManagerHooks();
+        mode = Mode::ReShow;
+        if (list && callHook(hooks.isBattleOpenNew, elite)) {
+            if (hooks.isStageClearByStageId && hooks.isStageClearByStageId(stageId, elite)) {
+                list->ArmOpen = true;
+                list->nchapter.reset();
+                mode = Mode::OneMoreBack;
+            } else if (hooks.isBattleEndByStageId && hooks.isBattleEndByStageId(stageId)) {
+                list->lastBoss = true;
+            }
+        }
+        if (mode == Mode::ReShow) showScene(*it);
+        break;
+    }
+    for (std::size_t i = 0; i < counted; ++i)
+        removeLastScene();
+
+    switch (mode) {
+    case Mode::Home:
+        showScene(std::nullopt);
+        break;
+    case Mode::ReShow:
+        break;
+    case Mode::OneMoreBack:
+        showLastScene();
+        break;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The scene switcher `GameGlobal`: every full-screen change goes through it.
+// It makes the screen of a scene id, shows its scene, records the change in the
+// scene history, keeps the home music going and tells the tutorial.
+// (The class lives here; GameGlobal.h holds the shared definitions.)
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "SceneValue.h"
+#include "engine/Scene.h"
+
+// What a screen's factory hands back: its scene, and the screen object, which
+// the scene keeps alive while it is shown and lets go when it is left.
+struct ScreenResult {
+    engine::ScenePtr scene;
+    std::shared_ptr<void> screen;
+};
+using SceneFactory = std::function<ScreenResult(const SceneValue& data)>;
+
+// The screens register their factories; an id without one opens a plain scene
+// that names the id. An empty factory takes a registration back.
+void registerSceneFactory(int sceneId, SceneFactory factory);
+
+// "HOME_PAGE_SCENE" for 5; "" for a number that is no scene id.
+std::string_view getSceneIdName(int sceneId);
+// Whether the switcher has a screen for the id (LOGIN, ACTIVITIES_SCENE,
+// SINGIN_SCENE and OPTIONS_SCENE have none).
+bool sceneIdHasScreen(int sceneId);
+
+class GameGlobal {
+public:
+    static GameGlobal& getInstance();
+
+    // Replaces the running scene by the screen of the id, from the next frame on.
+    // Returns the screen object for GAME_BATTLE_SCENE (the battle), null otherwise.
+    std::shared_ptr<void> setCurrentScene(int sceneId, const SceneValue& data = {});
+    // Pushes GENERALS_LIST or GENERALS_DETAILS over the running scene, which stays below.
+    void setPushScene(int sceneId, const SceneValue& data = {});
+    // Back from a pushed scene.
+    void setPopScene();
+    // Where toasts, dialogs and bars attach: the running scene.
+    engine::Scene* getCurrentScene() const;
+    // The id of the screen on the running scene; -1 when the switcher did not make it (the title).
+    int getCurrentSceneId() const;
+
+private:
+    GameGlobal() = default;
+};
