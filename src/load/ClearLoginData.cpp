@@ -1,10 +1,22 @@
 #include "load/ClearLoginData.h"
 
 #include "SceneSequence.h"
+#include "base/BaseDataActivities.h"
+#include "manager/ManagerDetailedActivities.h"
+#include "manager/ManagerDrop.h"
+#include "manager/ManagerDropDuplicate.h"
+#include "manager/ManagerLevel.h"
+#include "manager/ManagerUserData.h"
 
-// The scene history is all the login builds so far; the managers join it here
-// as the load creates them.
+// The managers join here as the load creates them. The player record itself
+// stays: the next login overwrites it.
 void clearLoginData() {
     SceneSequence::clear();
     g_scenesequence = nullptr;
+    ManagerDropDuplicate::clear();
+    ManagerLevel::clear();
+    ManagerDrop::clear();
+    ManagerUserData::clear();
+    ManagerDetailedActivities::clear();
+    BaseDataActivities::clear();
 }
