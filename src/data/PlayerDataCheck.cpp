@@ -206,8 +206,8 @@ void checkMonsterLists(Lines& lines, int table, const std::map<long long, const 
         if (bosses == 0) owner.problem("has no boss row");
         const long long rounds = initJsonField<long long>(*battle->second, "round_num", -1);
         if (rounds != (long long)list.size())
-            owner.problem("has " + std::to_string(list.size()) + " monster rows but " + std::to_string(rounds) +
-                          " rounds in " + fileOf(battlesTable));
+            owner.problem("rounds in " + fileOf(battlesTable) + ": " + std::to_string(rounds) +
+                          ", monster rows: " + std::to_string(list.size()));
     }
     for (auto& [id, row] : battles)
         if (!listed.count(id))

@@ -9,5 +9,6 @@ class DevServer;
 void registerDefaultWords(DevServer& server);
 
 void registerDirectoryWords(DevServer& server);
+void registerPlayerDataWords(DevServer& server);
 
 } // namespace devserver
