@@ -12,5 +12,6 @@ void registerDirectoryWords(DevServer& server);
 void registerCampaignWords(DevServer& server);
 void registerActivityWords(DevServer& server);
 void registerRosterWords(DevServer& server);
+void registerPlayerDataWords(DevServer& server);
 
 } // namespace devserver
