@@ -16,6 +16,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "manager/ManagerAchievement.h"
 #include "manager/ManagerGuide.h"
 #include "manager/ManagerHeartBeat.h"
 #include "manager/ManagerTask.h"
@@ -63,6 +64,7 @@ void beginFromFreshState() {
     g_managerheartbeat.reset();
     g_managerguide.reset();
     g_managertask.reset();
+    g_managerachievement.reset();
     g_sound.reset();
     g_nativeutil.reset();
     g_nativeplatform.reset();

@@ -4,3 +4,11 @@ bool ManagerGuide::b_guide_close = false;
 std::unique_ptr<ManagerGuide> g_managerguide;
 
 void ManagerGuide::updateGuide() {}
+
+bool ManagerGuide::isGuideDoing() const {
+    return false;
+}
+
+const BaseGuide* ManagerGuide::getGuideStepCurent() const {
+    return nullptr;
+}

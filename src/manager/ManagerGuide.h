@@ -1,7 +1,9 @@
 #pragma once
-// The newbie tutorial's manager. Only what start-up and the global tick use
-// stands here so far; the tutorial itself comes with its own screens.
+// The newbie tutorial's manager. Only what start-up, the global tick and the
+// bottom bar use stands here so far; the tutorial itself comes with its own screens.
 #include <memory>
+
+#include "base/BaseGuide.h"
 
 class ManagerGuide {
 public:
@@ -12,6 +14,10 @@ public:
 
     // Called every frame by the global tick: ends a timed pause step once its time has passed.
     virtual void updateGuide();
+    // From the start of a guide until its current step is finished.
+    virtual bool isGuideDoing() const;
+    // The step being shown; null when none is.
+    virtual const BaseGuide* getGuideStepCurent() const;
 };
 
 // Made by the login load; a logout keeps it, so its step state carries over to the next login.

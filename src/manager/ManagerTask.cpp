@@ -3,3 +3,7 @@
 std::unique_ptr<ManagerTask> g_managertask;
 
 void ManagerTask::update() {}
+
+bool ManagerTask::isFinish() const {
+    return false;
+}
