@@ -7,6 +7,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/ScriptRunner.h"
+#include "util/WidgetScriptHooks.h"
 
 namespace {
 // Where the resource tree lives: VELMORA_RES_ROOT, else the source tree of this build.
@@ -30,7 +31,9 @@ const std::vector<std::string>& gameSearchPaths() {
         "res/level/scene", "res/level/boss", "res/loading", "src", "src/game", "src/scene", "src/json", "layer",
         "res/sound/skill", "res/monster_ossel/",
         // Appended by the game's own modules: the configuration tables.
-        "res/json"};
+        "res/json",
+        // The binary layouts, which the build compiles into its own tree.
+        std::string(VELMORA_GENERATED_RES) + "/ui"};
     return paths;
 }
 
@@ -54,4 +57,7 @@ void startGame() {
 
 void schduleGlobal(float) {}
 
-void prepareGameScript(engine::ScriptRunner& runner) { registerGameScriptCommands(runner); }
+void prepareGameScript(engine::ScriptRunner& runner) {
+    registerWidgetScriptHooks(runner);
+    registerGameScriptCommands(runner);
+}

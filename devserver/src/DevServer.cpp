@@ -435,11 +435,11 @@ std::optional<LoginKeys> DevServer::createAccount(const std::string& name, const
     return keys;
 }
 
-bool DevServer::editAccount(std::int64_t userId, const std::function<void(Account& account)>& edit) {
+bool DevServer::updateAccount(std::int64_t userId, const std::function<void(Account& account)>& change) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     Account* account = impl_->accounts.findById(userId);
     if (!account) return false;
-    edit(*account);
+    change(*account);
     impl_->saveIfChanged();
     return true;
 }

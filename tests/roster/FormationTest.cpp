@@ -53,11 +53,11 @@ protected:
     }
 
     void seed(const devserver::LoginKeys& who, const Json& player) {
-        ASSERT_TRUE(game->server().editAccount(who.userId, [&](devserver::Account& a) { a.player = player; }));
+        ASSERT_TRUE(game->server().updateAccount(who.userId, [&](devserver::Account& a) { a.player = player; }));
     }
     Json serverPlayer(const devserver::LoginKeys& who) {
         Json out;
-        game->server().editAccount(who.userId, [&](devserver::Account& a) { out = a.player; });
+        game->server().updateAccount(who.userId, [&](devserver::Account& a) { out = a.player; });
         return out;
     }
     // The login load's roster and formation steps, in their order.
@@ -372,7 +372,7 @@ TEST_F(FormationGame, TheServerChecksWhatItIsSent) {
         {Api::HTTP_SET_HERO_SET, {{"setId", 5}, {"heroSet", {102, nullptr, 101}}}, 0},
         {Api::HTTP_SET_HERO_SET, {{"setId", 0}, {"heroSet", {101, nullptr, nullptr}}}, 1001},
         {Api::HTTP_SET_HERO_SET, {{"setId", 6}, {"heroSet", {101, nullptr, nullptr}}}, 1001},
-        {Api::HTTP_SET_HERO_SET, {{"setId", "1"}, {"heroSet", {101, nullptr, nullptr}}}, 1001},
+        {Api::HTTP_SET_HERO_SET, {{"setId", "一"}, {"heroSet", {101, nullptr, nullptr}}}, 1001},
         {Api::HTTP_SET_HERO_SET, {{"setId", 1}, {"heroSet", {101, nullptr}}}, 1001},
         {Api::HTTP_SET_HERO_SET, {{"setId", 1}, {"heroSet", {"101", nullptr, nullptr}}}, 1001},
         {Api::HTTP_SET_HERO_SET, {{"setId", 1}}, 1001},

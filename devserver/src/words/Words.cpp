@@ -5,6 +5,8 @@ namespace devserver {
 void registerDefaultWords(DevServer& server) {
     registerDirectoryWords(server);
     registerRosterWords(server);
+    registerCampaignWords(server);
+    registerActivityWords(server);
 }
 
 } // namespace devserver

@@ -10,5 +10,7 @@ void registerDefaultWords(DevServer& server);
 
 void registerDirectoryWords(DevServer& server);
 void registerRosterWords(DevServer& server);
+void registerCampaignWords(DevServer& server);
+void registerActivityWords(DevServer& server);
 
 } // namespace devserver
