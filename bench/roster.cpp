@@ -17,8 +17,18 @@ using engine::Json;
 Json loginReply(const char* grade) {
     Json heros = Json::array();
     for (int id = 101; id <= 112; ++id)
-        heros.push_back({{"heroid", id}, {"grade", grade}, {"star", 2}, {"level", 30}, {"exp", 10}, {"hp", 900},
-                         {"ap", 90}, {"dp", 40}, {"skill_1", 5}, {"skill_2", 3}, {"skill_3", 1}, {"skill_4", 1}});
+        heros.push_back({{"heroid", id},
+                         {"grade", grade},
+                         {"star", 2},
+                         {"level", 30},
+                         {"exp", 10},
+                         {"hp", 900},
+                         {"ap", 90},
+                         {"dp", 40},
+                         {"skill_1", 5},
+                         {"skill_2", 3},
+                         {"skill_3", 1},
+                         {"skill_4", 1}});
     return {{"heros", heros}};
 }
 

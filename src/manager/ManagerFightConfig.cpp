@@ -74,8 +74,7 @@ void ManagerFightConfig::initConfigList(const engine::Json& reply) {
                     s[j] = id;
                 } else {
                     if (!e.is_null())
-                        engine::logInfo("heroSets: slot %zu of formation %d is not a hero id; left empty", j + 1,
-                                        *set);
+                        engine::logInfo("heroSets: slot %zu of formation %d is not a hero id; left empty", j + 1, *set);
                     s[j].reset();
                 }
             }
@@ -276,9 +275,9 @@ void ManagerFightConfig::setFriendsData(std::function<void()> callback) {
                          if (heroes && heroes->is_array()) {
                              for (const Json& m : *heroes) {
                                  if (!m.is_object()) continue;
-                                 t_friends_list.push_back({m, initJsonField<int>(m, "heroid", 0),
-                                                           initJsonField<int>(m, "fee", 0), initJsonField(m, "nick", ""),
-                                                           initJsonField<long long>(m, "pid", 0)});
+                                 t_friends_list.push_back(
+                                     {m, initJsonField<int>(m, "heroid", 0), initJsonField<int>(m, "fee", 0),
+                                      initJsonField(m, "nick", ""), initJsonField<long long>(m, "pid", 0)});
                              }
                          }
                      }

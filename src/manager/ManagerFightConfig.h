@@ -108,7 +108,8 @@ private:
     void rebuildSet(int set);
 
     std::array<HeroSet, g_n_max_config_weapon_group_list> t_config_list{};
-    std::array<std::array<std::shared_ptr<BaseGenerals>, g_n_max_config_weapon_number>, g_n_max_config_weapon_group_list>
+    std::array<std::array<std::shared_ptr<BaseGenerals>, g_n_max_config_weapon_number>,
+               g_n_max_config_weapon_group_list>
         t_weapon_list;
     int n_current_index = 1;
     std::vector<FriendHeroRecord> t_friends_list;

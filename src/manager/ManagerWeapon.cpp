@@ -364,8 +364,8 @@ GeneralsList ManagerWeapon::getAllNoGuardHeroList() const {
 
 // --- sort orders ---
 
-std::function<bool(const GeneralsPtr&, const GeneralsPtr&)>
-ManagerWeapon::getHeroSortOrder(const GeneralsList& list, int order) const {
+std::function<bool(const GeneralsPtr&, const GeneralsPtr&)> ManagerWeapon::getHeroSortOrder(const GeneralsList& list,
+                                                                                            int order) const {
     // Keys compared as tuples, so each order is a strict weak ordering by
     // construction. A null entry goes last.
     using Key = std::tuple<int, double, double, int>;
@@ -478,14 +478,14 @@ void ManagerWeapon::updateEquitmentState(BaseGenerals& hero) const {
         auto piece = g_managergood->getEquitmentById(need);
         if (!piece) {
             // A piece the equipment table lacks can be neither held nor made.
-            engine::logInfo("hero %d needs equipment %d in slot %d, which AllEquipments.json lacks", hero.getId(),
-                            need, slot);
+            engine::logInfo("hero %d needs equipment %d in slot %d, which AllEquipments.json lacks", hero.getId(), need,
+                            slot);
             hero.setEquipmentState(slot, St::NOT_EQUIPMENT);
             continue;
         }
         if (piece->getHoldNumber() > 0) {
             hero.setEquipmentState(slot, hero.getLevelCurrent() < piece->getLevelLimit() ? St::LEVEL_NO_ENOUGH
-                                                                                          : St::CAN_EQUIPMENT);
+                                                                                         : St::CAN_EQUIPMENT);
         } else if (piece->getPriorityType() == Pt::DROP) {
             hero.setEquipmentState(slot, St::NOT_EQUIPMENT);
         } else if (piece->getPriorityType() == Pt::SYNTHESIS) {

@@ -65,8 +65,12 @@ public:
     GeneralsPtr updataGeneralsInfoByNetData(engine::Json& record, bool hold);
     // The same for a record that stays as it is.
     GeneralsPtr updataGeneralsInfoByNetData(const engine::Json& record, bool hold);
-    GeneralsPtr createHoldGeneralsByNetData(const engine::Json& record) { return updataGeneralsInfoByNetData(record, true); }
-    GeneralsPtr createGeneralsByNetData(const engine::Json& record) { return updataGeneralsInfoByNetData(record, false); }
+    GeneralsPtr createHoldGeneralsByNetData(const engine::Json& record) {
+        return updataGeneralsInfoByNetData(record, true);
+    }
+    GeneralsPtr createGeneralsByNetData(const engine::Json& record) {
+        return updataGeneralsInfoByNetData(record, false);
+    }
     // Grants a hero: owned at level 1 with the table's star and its grade-1 stats,
     // out of the not-owned list, slot states computed. Null, and no change, for an
     // id the tables cannot build.
@@ -113,7 +117,7 @@ public:
     // heroes taken once (so it is a strict weak ordering while the sort runs);
     // null for an order that sorts nothing.
     std::function<bool(const GeneralsPtr&, const GeneralsPtr&)> getHeroSortOrder(const GeneralsList& list,
-                                                                                   int order) const;
+                                                                                 int order) const;
 
     // --- improvement predicates; a null hero asks every owned (or, to summon,
     // every not-owned) hero, and one that passes suffices ---

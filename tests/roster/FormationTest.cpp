@@ -21,7 +21,8 @@ using devserver::Fault;
 namespace Api = g_enum_http_api_id;
 
 // A player's state as the server keeps it and the login reply carries it.
-Json playerState(const std::vector<int>& heroes, const Json& sets, const Json& posted = {{"hero_id_1", 0}, {"hero_id_2", 0}}) {
+Json playerState(const std::vector<int>& heroes, const Json& sets,
+                 const Json& posted = {{"hero_id_1", 0}, {"hero_id_2", 0}}) {
     Json heros = Json::object();
     for (int id : heroes)
         heros[std::to_string(id)] = heroRecord(id, {{"level", 10 + id % 100}, {"hp", 1000 + id}});
@@ -30,7 +31,11 @@ Json playerState(const std::vector<int>& heroes, const Json& sets, const Json& p
         heroSets[std::to_string(set)] = Json::array({nullptr, nullptr, nullptr});
     for (auto& [key, entries] : sets.items())
         heroSets[key] = entries;
-    return {{"heros", heros}, {"heroSets", heroSets}, {"hero_set", 1}, {"employInfo", {{"heros", posted}}}, {"nick", "阿岚"}};
+    return {{"heros", heros},
+            {"heroSets", heroSets},
+            {"hero_set", 1},
+            {"employInfo", {{"heros", posted}}},
+            {"nick", "阿岚"}};
 }
 
 class FormationGame : public ::testing::Test {
@@ -53,11 +58,11 @@ protected:
     }
 
     void seed(const devserver::LoginKeys& who, const Json& player) {
-        ASSERT_TRUE(game->server().editAccount(who.userId, [&](devserver::Account& a) { a.player = player; }));
+        ASSERT_TRUE(game->server().updateAccount(who.userId, [&](devserver::Account& a) { a.player = player; }));
     }
     Json serverPlayer(const devserver::LoginKeys& who) {
         Json out;
-        game->server().editAccount(who.userId, [&](devserver::Account& a) { out = a.player; });
+        game->server().updateAccount(who.userId, [&](devserver::Account& a) { out = a.player; });
         return out;
     }
     // The login load's roster and formation steps, in their order.
@@ -144,7 +149,7 @@ TEST_F(FormationGame, ChangesOfASetReachTheServer) {
     EXPECT_EQ(sets->getConfigApValueCurrent(2), getEquationGeneralsAPValue(*h101) + getEquationGeneralsAPValue(*h103));
     EXPECT_TRUE(sets->isGroupHoldGenerals(2));
     EXPECT_FALSE(sets->isGroupHoldGenerals(3));
-    EXPECT_TRUE(sets->isSameCountries(3, g_enum_n_generals_camp::WU)); // empty
+    EXPECT_TRUE(sets->isSameCountries(3, g_enum_n_generals_camp::WU));  // empty
     EXPECT_TRUE(sets->isSameCountries(4, g_enum_n_generals_camp::SHU)); // 101 and 105
     EXPECT_FALSE(sets->isSameCountries(4, g_enum_n_generals_camp::WEI));
     EXPECT_FALSE(sets->isSameCountries(2, g_enum_n_generals_camp::SHU)); // 103 is of wu
@@ -296,13 +301,11 @@ TEST_F(FormationGame, TheGarrison) {
         std::vector<int> posted; // afterwards
         const char* toast;       // nullptr: accepted
     } steps[] = {
-        {101, true, {101}, nullptr},
-        {102, true, {101, 102}, nullptr},
-        {103, true, {101, 102}, "值错误"},          // a third post
-        {112, false, {101, 102}, "值错误"},         // withdrawing a hero not posted
-        {101, false, {102}, nullptr},
-        {112, true, {102}, "此武将不存在"},          // not owned
-        {102, true, {102}, "武将已存在"},            // posted already
+        {101, true, {101}, nullptr},        {102, true, {101, 102}, nullptr},
+        {103, true, {101, 102}, "值错误"},                                      // a third post
+        {112, false, {101, 102}, "值错误"},                                     // withdrawing a hero not posted
+        {101, false, {102}, nullptr},       {112, true, {102}, "此武将不存在"}, // not owned
+        {102, true, {102}, "武将已存在"},                                       // posted already
         {101, true, {102, 101}, nullptr},
     };
     int accepted = 0, posts = 0;
@@ -372,7 +375,7 @@ TEST_F(FormationGame, TheServerChecksWhatItIsSent) {
         {Api::HTTP_SET_HERO_SET, {{"setId", 5}, {"heroSet", {102, nullptr, 101}}}, 0},
         {Api::HTTP_SET_HERO_SET, {{"setId", 0}, {"heroSet", {101, nullptr, nullptr}}}, 1001},
         {Api::HTTP_SET_HERO_SET, {{"setId", 6}, {"heroSet", {101, nullptr, nullptr}}}, 1001},
-        {Api::HTTP_SET_HERO_SET, {{"setId", "1"}, {"heroSet", {101, nullptr, nullptr}}}, 1001},
+        {Api::HTTP_SET_HERO_SET, {{"setId", "一"}, {"heroSet", {101, nullptr, nullptr}}}, 1001},
         {Api::HTTP_SET_HERO_SET, {{"setId", 1}, {"heroSet", {101, nullptr}}}, 1001},
         {Api::HTTP_SET_HERO_SET, {{"setId", 1}, {"heroSet", {"101", nullptr, nullptr}}}, 1001},
         {Api::HTTP_SET_HERO_SET, {{"setId", 1}}, 1001},

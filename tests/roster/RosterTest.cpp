@@ -77,7 +77,9 @@ TEST_F(RosterTest, LoginReplyShapes) {
         Json reply;
         std::vector<int> owned, notOwned;
     } cases[] = {
-        {"heros as an array", {{"heros", Json::array({heroRecord(102), heroRecord(110)})}}, {102, 110},
+        {"heros as an array",
+         {{"heros", Json::array({heroRecord(102), heroRecord(110)})}},
+         {102, 110},
          without(kAllHeroes, {102, 110})},
         {"heros present but empty", {{"heros", Json::object()}}, {}, kAllHeroes},
         {"heros not a collection", {{"heros", 5}}, {}, kAllHeroes},
@@ -110,7 +112,7 @@ TEST_F(RosterTest, RecordsChangeTheOwnedHeroInPlace) {
     EXPECT_EQ(sets.getWeaponObject(1, 2)->getLevelCurrent(), 30);
     EXPECT_DOUBLE_EQ(shown->getAttack(), 999);
     EXPECT_GT(sets.getConfigApValueCurrent(1), powerBefore);
-    EXPECT_EQ(shown->getRankType(), 1);                              // an unknown grade key changes nothing
+    EXPECT_EQ(shown->getRankType(), 1);                            // an unknown grade key changes nothing
     EXPECT_EQ(shown->getEquipmentState(3), St::ALREADY_EQUIPMENT); // 0 never takes a worn piece off
 
     // Without hold the record builds a hero of its own.
@@ -218,7 +220,8 @@ TEST_F(RosterFactoryTest, NamesTheFirstMissingTable) {
     } cases[] = {
         {"HeroGrowupTable.json", dropHero(getJsonArrayData(T::GENERALS_STAR_UP), "heroid"),
          "createBaseGeneralsById 缺少武将 星阶成长率 id103"},
-        {"AllHeros.json", heroesWith("armature", "no_such_armature"), "createBaseGeneralsById 缺少武将动画原画数据 id103"},
+        {"AllHeros.json", heroesWith("armature", "no_such_armature"),
+         "createBaseGeneralsById 缺少武将动画原画数据 id103"},
         {"HeroGradeTable.json", dropHero(getJsonArrayData(T::GENERALS_GRADE_DATA), "heroid"),
          "createBaseGeneralsById 缺少武将装备数据 id103"},
         {"HeroSkillBaseInfo.json", dropHero(getJsonArrayData(T::SKILL_BASE_INFO), "generals_id"),
@@ -255,7 +258,12 @@ TEST_F(RosterTest, ExperienceStarAndSkillTables) {
         long long total;
         long long exp;
         int level;
-    } conversions[] = {{0, 0, 1}, {59, 59, 1}, {60, 0, 2}, {239, 179, 2}, {240, 0, 3}, {1171290 + 5, 5, 70},
+    } conversions[] = {{0, 0, 1},
+                       {59, 59, 1},
+                       {60, 0, 2},
+                       {239, 179, 2},
+                       {240, 0, 3},
+                       {1171290 + 5, 5, 70},
                        {1171290 + 999999, 999999, 70}};
     for (const auto& c : conversions) {
         SCOPED_TRACE(c.total);

@@ -20,9 +20,20 @@ using engine::Json;
 
 // A server hero record at level 1, grade white, star 1, nothing worn; extra fields replace.
 inline Json heroRecord(int id, const Json& extra = Json::object()) {
-    Json r{{"heroid", id}, {"grade", "white"}, {"star", 1},   {"level", 1},      {"exp", 0},
-           {"hp", 700},    {"ap", 70},         {"dp", 30},    {"violence", 50},  {"health_recover", 20},
-           {"luck", 6},    {"magic_recover", 10}, {"attack_speed", 1.6}, {"defense_sustain", 1}};
+    Json r{{"heroid", id},
+           {"grade", "white"},
+           {"star", 1},
+           {"level", 1},
+           {"exp", 0},
+           {"hp", 700},
+           {"ap", 70},
+           {"dp", 30},
+           {"violence", 50},
+           {"health_recover", 20},
+           {"luck", 6},
+           {"magic_recover", 10},
+           {"attack_speed", 1.6},
+           {"defense_sustain", 1}};
     for (int i = 1; i <= 6; ++i)
         r["equipment_" + std::to_string(i)] = 0;
     for (int i = 1; i <= 4; ++i)

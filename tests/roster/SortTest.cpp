@@ -52,7 +52,8 @@ protected:
             roster->getHeroSortList(list, order);
             size_t at = 0;
             for (const auto& group : groups) {
-                std::vector<int> got = idsOf(GeneralsList(list.begin() + long(at), list.begin() + long(at + group.size())));
+                std::vector<int> got =
+                    idsOf(GeneralsList(list.begin() + long(at), list.begin() + long(at + group.size())));
                 std::vector<int> want = group;
                 std::sort(got.begin(), got.end());
                 std::sort(want.begin(), want.end());
@@ -66,8 +67,8 @@ protected:
 TEST_F(SortTest, OwnedHeroesByLevelAttackThenId) {
     // Two heroes at the same level and attack go by id, the higher first; a copy
     // of hero 101 ties with it on everything.
-    GeneralsList list = {hero(101, 10, 100), hero(102, 10, 100), hero(103, 12, 50), hero(104, 10, 120),
-                         hero(105, 9, 999),  hero(101, 10, 100)};
+    GeneralsList list = {hero(101, 10, 100), hero(102, 10, 100), hero(103, 12, 50),
+                         hero(104, 10, 120), hero(105, 9, 999),  hero(101, 10, 100)};
     expectStrictWeakOrdering(list, roster->getHeroSortOrder(list, O::HOLD));
     expectSortedAs(list, O::HOLD, {{103}, {104}, {102}, {101, 101}, {105}});
 }
@@ -77,9 +78,9 @@ TEST_F(SortTest, HeroesToSummonBySoulStones) {
     // attack, 103's 999 attack notwithstanding its 9 stones), 104 4, 105 7,
     // 106 and 107 5 each (equal: the higher id first), 108 and 109 summonable
     // with equal attack (nothing separates them).
-    GeneralsList list = {hero(101, 1, 50, 10),  hero(102, 1, 80, 10),  hero(103, 1, 999, 10),
-                         hero(104, 1, 60, 10),  hero(105, 1, 10, 10),  hero(106, 1, 10, 10),
-                         hero(107, 1, 10, 10),  hero(108, 1, 70, 10),  hero(109, 1, 70, 10)};
+    GeneralsList list = {hero(101, 1, 50, 10), hero(102, 1, 80, 10), hero(103, 1, 999, 10),
+                         hero(104, 1, 60, 10), hero(105, 1, 10, 10), hero(106, 1, 10, 10),
+                         hero(107, 1, 10, 10), hero(108, 1, 70, 10), hero(109, 1, 70, 10)};
     hold({{"50101", {{"num", 10}}},
           {"50102", {{"num", 11}}},
           {"50103", {{"num", 9}}},
@@ -108,8 +109,9 @@ TEST_F(SortTest, OtherOrdersLeaveTheListAlone) {
 }
 
 TEST_F(SortTest, TheOwnedListIsTheRostersOwn) {
-    roster->iniWeaponPlayerList({{"heros", Json::array({heroRecord(101, {{"level", 3}}), heroRecord(107, {{"level", 9}}),
-                                                        heroRecord(108, {{"level", 5}}), heroRecord(110)})}});
+    roster->iniWeaponPlayerList(
+        {{"heros", Json::array({heroRecord(101, {{"level", 3}}), heroRecord(107, {{"level", 9}}),
+                                heroRecord(108, {{"level", 5}}), heroRecord(110)})}});
     // Sorting the list of kind 0 reorders the roster; the others are copies.
     auto fans = roster->getAllPlayerHeroList(g_enum_n_generals_type::FAN);
     EXPECT_EQ(idsOf(*fans), (std::vector<int>{107, 108}));

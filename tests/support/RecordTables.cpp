@@ -15,10 +15,16 @@ std::unique_ptr<RecordTables> RecordTables::load() {
     return t;
 }
 
-std::vector<int> RecordTables::heroIds() const { return roster->getAllHeroIds(); }
+std::vector<int> RecordTables::heroIds() const {
+    return roster->getAllHeroIds();
+}
 
-GeneralsConfigRows RecordTables::rowsOf(int heroId) const { return roster->getGeneralsConfigRows(heroId); }
+GeneralsConfigRows RecordTables::rowsOf(int heroId) const {
+    return roster->getGeneralsConfigRows(heroId);
+}
 
-std::shared_ptr<BaseGenerals> RecordTables::buildHero(int heroId) const { return roster->createBaseGeneralsById(heroId); }
+std::shared_ptr<BaseGenerals> RecordTables::buildHero(int heroId) const {
+    return roster->createBaseGeneralsById(heroId);
+}
 
 } // namespace testsupport

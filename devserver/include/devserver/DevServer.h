@@ -118,10 +118,6 @@ public:
     std::optional<LoginKeys> createAccount(const std::string& name, const std::string& password);
     // Test helper: changes an account's state under the server's lock (false when no account has the id).
     bool updateAccount(std::int64_t userId, const std::function<void(Account& account)>& change);
-    // The same as updateAccount.
-    bool editAccount(std::int64_t userId, const std::function<void(Account& account)>& edit) {
-        return updateAccount(userId, edit);
-    }
 
     // The next `times` requests of `word` (all of them with kForever) misbehave.
     // Faults scripted for the same word queue up behind each other.

@@ -7,6 +7,7 @@
 //   hero_set    the current formation, 1..5
 //   employInfo  {"heros": {"hero_id_1": id or 0, "hero_id_2": id or 0}}
 //   nick        the name other players see
+#include "WordHelpers.h"
 #include "Words.h"
 #include "devserver/DevServer.h"
 
@@ -27,12 +28,6 @@ constexpr int kCodeBadFormation = 5206; // "出战武将设置错误"
 constexpr int kCodeNoSuchHero = 7207;   // "此武将不存在"
 constexpr int kCodeHeroPosted = 5212;   // "武将已存在"
 
-std::optional<long long> integerField(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<long long>();
-}
-
 bool ownsHero(const Json& player, long long heroId) {
     auto heros = player.find("heros");
     return heros != player.end() && heros->is_object() && heros->contains(std::to_string(heroId));
@@ -50,14 +45,14 @@ Json& garrisonOf(Json& player) {
 }
 
 // The posted hero ids of a player state, read without changing it.
-std::vector<long long> postedOf(const Json& player) {
-    std::vector<long long> out;
+std::vector<std::int64_t> postedOf(const Json& player) {
+    std::vector<std::int64_t> out;
     auto info = player.find("employInfo");
     if (info == player.end() || !info->is_object()) return out;
     auto heros = info->find("heros");
     if (heros == info->end() || !heros->is_object()) return out;
     for (const char* key : kGarrisonKeys)
-        if (auto id = integerField(*heros, key); id && *id != 0) out.push_back(*id);
+        if (auto id = intField(*heros, key); id && *id != 0) out.push_back(*id);
     return out;
 }
 
@@ -75,7 +70,7 @@ long long hireFee(const Json& hero) {
 }
 
 Json setHeroSet(RequestContext& c) {
-    const auto setId = integerField(c.data, "setId");
+    const auto setId = intField(c.data, "setId");
     if (!setId || *setId < 1 || *setId > kSets) return errorReply(kCodeMalformedRequest);
     auto heroSet = c.data.find("heroSet");
     if (heroSet == c.data.end() || !heroSet->is_array() || heroSet->size() != kSlots)
@@ -94,7 +89,7 @@ Json setHeroSet(RequestContext& c) {
 }
 
 Json setCurHeroSet(RequestContext& c) {
-    const auto set = integerField(c.data, "curSet");
+    const auto set = intField(c.data, "curSet");
     if (!set || *set < 1 || *set > kSets) return errorReply(kCodeMalformedRequest);
     c.account->player["hero_set"] = *set;
     return Json::object();
@@ -106,7 +101,7 @@ Json getEmployFriend(RequestContext& c) {
     for (Account* other : c.accounts.all()) {
         if (other == c.account || !other->player.is_object()) continue;
         const Json& player = other->player;
-        for (long long id : postedOf(player)) {
+        for (std::int64_t id : postedOf(player)) {
             if (!ownsHero(player, id)) continue;
             Json hero = player.at("heros").at(std::to_string(id));
             if (!hero.is_object()) continue;
@@ -121,9 +116,9 @@ Json getEmployFriend(RequestContext& c) {
 
 // Posts a hero (isup 1) or withdraws it: at most two posted, each owned, none twice.
 Json setEmploySelfInfo(RequestContext& c) {
-    const auto heroId = integerField(c.data, "heroid");
+    const auto heroId = intField(c.data, "heroid");
     if (!heroId || *heroId <= 0) return errorReply(kCodeMalformedRequest);
-    const bool up = integerField(c.data, "isup").value_or(0) == 1;
+    const bool up = intField(c.data, "isup").value_or(0) == 1;
     Json& player = c.account->player;
     if (!player.is_object()) player = Json::object();
     Json& posted = garrisonOf(player);
