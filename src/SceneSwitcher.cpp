@@ -9,9 +9,12 @@
 #include "SceneHooks.h"
 #include "SceneSequence.h"
 #include "engine/AudioEngine.h"
+#include "sound/Sound.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "util/NodeFunctions.h"
+#include "util/SingleTouch.h"
 
 namespace {
 
@@ -134,14 +137,12 @@ ScreenResult makeScreen(int sceneId, const SceneValue& data) {
     return result;
 }
 
-// --- the UI kit's single-touch registry and back-key hook ---
-// TODO(uikit): resetTouchInfoAll / resetTouchOnlyInfoNode / setBackKeyHandle once the UI kit has them.
-void resetTouchRegistry() {}
-void releaseRegisteredTouch() {}
-void installBackKeyHook(engine::Scene*) {}
-
 // Music that plays goes on; silence gets the menu music.
 void keepHomeMusic() {
+    if (g_sound) {
+        if (!g_sound->isMusicPlaying()) g_sound->playBgMusic("shouye");
+        return;
+    }
     auto& audio = engine::AudioEngine::getInstance();
     if (!audio.isMusicPlaying()) audio.playMusic("res/sound/shouye.mp3", true);
 }
@@ -180,7 +181,7 @@ std::shared_ptr<void> GameGlobal::setCurrentScene(int sceneId, const SceneValue&
         engine::reportError("setCurrentScene: scene id " + std::to_string(sceneId) + " has no screen");
         return nullptr;
     }
-    resetTouchRegistry();
+    resetTouchInfoAll();
     keepHomeMusic();
     if (g_scenesequence) g_scenesequence->addScene(sceneId, data);
 
@@ -192,7 +193,7 @@ std::shared_ptr<void> GameGlobal::setCurrentScene(int sceneId, const SceneValue&
     if (sceneId == GAME_BATTLE_SCENE) return screen.screen;
     if (toldToTutorial(sceneId) && sceneManagerHooks().nextGuideStep)
         sceneManagerHooks().nextGuideStep(screen.scene.get());
-    installBackKeyHook(screen.scene.get());
+    setBackKeyHandle(screen.scene);
     return nullptr;
 }
 
@@ -208,7 +209,7 @@ void GameGlobal::setPushScene(int sceneId, const SceneValue& data) {
 }
 
 void GameGlobal::setPopScene() {
-    releaseRegisteredTouch();
+    resetTouchOnlyInfoNode();
     engine::Director::getInstance().popScene();
     if (g_scenesequence) g_scenesequence->removeLastScene();
 }

@@ -435,6 +435,15 @@ std::optional<LoginKeys> DevServer::createAccount(const std::string& name, const
     return keys;
 }
 
+bool DevServer::updateAccount(std::int64_t userId, const std::function<void(Account& account)>& change) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    Account* account = impl_->accounts.findById(userId);
+    if (!account) return false;
+    change(*account);
+    impl_->saveIfChanged();
+    return true;
+}
+
 void DevServer::scriptFault(const std::string& word, Fault fault, int times) {
     if (times == 0) return;
     std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -2,4 +2,6 @@
 
 #include "engine/Director.h"
 
-engine::ScenePtr getDialogScene() { return engine::Director::getInstance().getRunningScenePtr(); }
+engine::ScenePtr getDialogScene() {
+    return engine::Director::getInstance().getRunningScenePtr();
+}

@@ -19,7 +19,9 @@ constexpr float kShowCallBackSeconds = 2.0f;
 // Marks a toast's root on the scene, so that the shown toasts can be read back.
 constexpr const char* kToastMark = "dialog_tip";
 
-std::string layoutFile() { return std::string(getUiFileName(g_enum_n_ui_file_name_id::PORMPT_BOX_PANEL)); }
+std::string layoutFile() {
+    return std::string(getUiFileName(g_enum_n_ui_file_name_id::PORMPT_BOX_PANEL));
+}
 } // namespace
 
 std::unique_ptr<DialogTip> DialogTip::create() {
@@ -74,12 +76,12 @@ void DialogTip::setShowCallBack(const std::string& text, std::function<void()> f
     // Removal and call in one step of the toast's own action: a removal with cleanup stops the action, so
     // nothing placed after it in a sequence would run. The call thus happens only while the toast's scene is up.
     std::weak_ptr<engine::ui::Widget> weak = toast;
-    toast->runAction(engine::Sequence::create(engine::DelayTime::create(kShowCallBackSeconds),
-                                              engine::CallFunc::create([weak, fn] {
-                                                  std::function<void()> call = fn;
-                                                  if (auto t = weak.lock()) t->removeFromParent();
-                                                  if (call) call();
-                                              })));
+    toast->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kShowCallBackSeconds), engine::CallFunc::create([weak, fn] {
+                                     std::function<void()> call = fn;
+                                     if (auto t = weak.lock()) t->removeFromParent();
+                                     if (call) call();
+                                 })));
     engine::ScenePtr running = getDialogScene();
     scene = running;
     if (running) running->addChild(toast, kToastZOrder);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "GameMain.h"
 #include "dialog/DialogTip.h"
@@ -98,11 +99,10 @@ void showTip(const std::string& text) {
     if (g_dialogtip) g_dialogtip->setShow(text);
 }
 
-// A whole number, or nullopt for anything else; a text counts when it is
-// digits (an optional sign, blanks around), as the server sends its codes
-// either way.
+// A code that is a number, or a text of digits (an optional sign, blanks
+// around): the server sends its codes either way.
 struct TipNumber {
-    std::optional<long long> value; // fits in a long long
+    std::optional<long long> value; // when it is a whole number that fits: the key into the table
     std::string digits;             // how the player sees it
 };
 

@@ -79,7 +79,7 @@ public:
     static void clear();
 
     ManagerUserData();
-    ~ManagerUserData();
+    virtual ~ManagerUserData();
     ManagerUserData(const ManagerUserData&) = delete;
     ManagerUserData& operator=(const ManagerUserData&) = delete;
 
@@ -136,8 +136,8 @@ public:
                                                       int currentLevel);
 
     // --- clocks ---
-    // The per-frame check of every clock.
-    void updateUserData();
+    // The per-frame check of every clock (the global tick's call).
+    virtual void updateUserData();
     // Next stamina point in that many seconds.
     void setStaminaAddStartTime(long long seconds);
     // The catch-up of a due stamina clock: how many points came due; the moment

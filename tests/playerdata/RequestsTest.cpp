@@ -113,7 +113,8 @@ protected:
 };
 
 TEST_F(PlayerRequests, TheDailyRefreshFiresAtItsMomentThenADayAfterEachSuccess) {
-    setServerState(Json{{"gacha", {{"day", now() / 86400}, {"gold_count", 2}, {"gold_next", now() + 400}}}});
+    setServerState(
+        Json{{"gacha", {{"day", (now() + 8 * 3600) / 86400}, {"gold_count", 2}, {"gold_next", now() + 400}}}});
     loginWithRefreshIn(100);
     const long long due = now() + 100;
 
@@ -207,7 +208,7 @@ TEST_F(PlayerRequests, TheSignInCalendarIsTheServersMonth) {
     EXPECT_EQ(d.signin_table[6].type, "hero");
 
     // Claimed today: nothing to claim, three days stamped.
-    setServerState(Json{{"signIn", {{"month", 202601}, {"countId", 3}, {"lastDay", now() / 86400}}}});
+    setServerState(Json{{"signIn", {{"month", 202601}, {"countId", 3}, {"lastDay", (now() + 8 * 3600) / 86400}}}});
     data().setSignin();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(data().isSignin());

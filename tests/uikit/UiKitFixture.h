@@ -5,14 +5,38 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialog/DialogTip.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "support/TestGame.h"
 
 namespace uikit_test {
+
+// The log lines written while it stands, debug lines included.
+class LogCapture {
+public:
+    LogCapture() : wasDebug_(engine::isDebugLogEnabled()) {
+        engine::setDebugLogEnabled(true);
+        engine::setLogSink([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LogCapture() {
+        engine::setLogSink(nullptr);
+        engine::setDebugLogEnabled(wasDebug_);
+    }
+    bool has(const std::string& line) const {
+        for (auto& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    bool wasDebug_;
+};
 
 class UiKitTest : public ::testing::Test {
 protected:

@@ -116,6 +116,8 @@ public:
 
     // Test helper until the login words exist: a new account with a live session.
     std::optional<LoginKeys> createAccount(const std::string& name, const std::string& password);
+    // Test helper: changes an account's state under the server's lock (false when no account has the id).
+    bool updateAccount(std::int64_t userId, const std::function<void(Account& account)>& change);
 
     // The next `times` requests of `word` (all of them with kForever) misbehave.
     // Faults scripted for the same word queue up behind each other.

@@ -4,6 +4,8 @@ namespace devserver {
 
 void registerDefaultWords(DevServer& server) {
     registerDirectoryWords(server);
+    registerCampaignWords(server);
+    registerActivityWords(server);
     registerPlayerDataWords(server);
 }
 

@@ -1,0 +1,55 @@
+#include "WordHelpers.h"
+
+#include <charconv>
+#include <limits>
+
+namespace devserver {
+namespace {
+constexpr std::int64_t kDaySeconds = 86400;
+constexpr std::int64_t kChinaOffset = 8 * 3600;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+} // namespace
+
+std::optional<std::int64_t> intField(const Json& data, const char* key) {
+    if (!data.is_object()) return std::nullopt;
+    auto it = data.find(key);
+    if (it == data.end()) return std::nullopt;
+    if (it->is_number_unsigned()) {
+        const auto u = it->get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    if (it->is_number_integer()) return it->get<std::int64_t>();
+    if (!it->is_string()) return std::nullopt;
+    const std::string& text = it->get_ref<const std::string&>();
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::int64_t serverDay(std::int64_t now) {
+    return floorDiv(now + kChinaOffset, kDaySeconds);
+}
+
+int serverWeekday(std::int64_t now) {
+    // 1970-01-01 was a Thursday.
+    const std::int64_t day = serverDay(now);
+    return static_cast<int>(((day + 3) % 7 + 7) % 7) + 1;
+}
+
+std::int64_t secondsToNextDay(std::int64_t now) {
+    return (serverDay(now) + 1) * kDaySeconds - kChinaOffset - now;
+}
+
+Json& objectMember(Json& object, const std::string& key) {
+    Json& member = object[key];
+    if (!member.is_object()) member = Json::object();
+    return member;
+}
+
+} // namespace devserver
