@@ -115,7 +115,7 @@ public:
     // No lower bound: callers check first.
     void reduceUserGold(long long n);
     void reduceUserRmb(long long n);
-    // At most g_n_user_max_gold / g_n_user_max_rmb.
+    // At most g_n_user_max_gold / g_n_user_max_rmb (a server total already above stays).
     void addUserGold(long long n);
     void addUserRmb(long long n);
     // The server's new totals, stored as they come.
