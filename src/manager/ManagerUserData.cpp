@@ -45,8 +45,10 @@ long long satSub(long long a, long long b) {
         return b < 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
     return s;
 }
+// a + b held at limit; an addition never lowers a value the server already put above it.
 long long addUpTo(long long a, long long b, long long limit) {
-    return std::min(satAdd(a, b), limit);
+    const long long sum = satAdd(a, b);
+    return sum > limit ? std::max(std::min(a, sum), limit) : sum;
 }
 
 // The moment a server's duration names; a duration beyond a century is taken as a century.
@@ -354,7 +356,9 @@ long long ManagerUserData::getSkillPointLeftTime() const {
 }
 
 void ManagerUserData::addSkillPointValue(long long k) {
-    userdata->setUserSkillPoint(addUpTo(userdata->getUserSkillPoint(), k, g_n_user_skill_point_max));
+    // Unlike the currencies, a count above the limit comes down to it at the credit.
+    userdata->setUserSkillPoint(
+        std::min<long long>(satAdd(userdata->getUserSkillPoint(), k), g_n_user_skill_point_max));
 }
 
 void ManagerUserData::resetUserTime(const Json* skillpointRecover) {

@@ -115,7 +115,7 @@ public:
     // No lower bound: callers check first.
     void reduceUserGold(long long n);
     void reduceUserRmb(long long n);
-    // At most g_n_user_max_gold / g_n_user_max_rmb.
+    // At most g_n_user_max_gold / g_n_user_max_rmb (a server total already above stays).
     void addUserGold(long long n);
     void addUserRmb(long long n);
     // The server's new totals, stored as they come.
@@ -136,7 +136,7 @@ public:
                                                       int currentLevel);
 
     // --- clocks ---
-    // The per-frame check of every clock (virtual: tests put recording ones in the global).
+    // The per-frame check of every clock (the global tick's call).
     virtual void updateUserData();
     // Next stamina point in that many seconds.
     void setStaminaAddStartTime(long long seconds);

@@ -177,11 +177,15 @@ TEST_F(Clocks, EveryClockStartsAfreshWithTheNextLogin) {
 TEST_F(Clocks, ServerDurationsOfAnySizeAreSafe) {
     Json p = playerSection(1, std::numeric_limits<long long>::min(), 50);
     p["next_time"] = std::numeric_limits<long long>::max();
+    p["gold"] = -9.3e18; // whole numbers no integer holds: taken as absent
+    p["exps"] = 1e300;
     p["taskInfo"] = {{"uptime", std::numeric_limits<long long>::max()}};
     login(p, nullptr, Json{{"new_point", 3}, {"next_time", std::numeric_limits<long long>::min()}});
     data().updateUserData();
     data().reduceStaminaValue(std::numeric_limits<long long>::max());
     EXPECT_GT(data().getStaminaLeftTime(), 0);
+    EXPECT_EQ(record().getUserGold(), 0);
+    EXPECT_EQ(record().getUserExp(), 0);
 }
 
 } // namespace

@@ -165,7 +165,9 @@ TEST_F(Record, CurrenciesStopAtTheirLimitButServerTotalsAreKept) {
 
     data().updateUserGold(1'234'567'890);
     EXPECT_EQ(record().getUserGold(), 1'234'567'890);
-    record().setUserGold(std::numeric_limits<long long>::max() - 1);
+    data().addUserGold(20); // an addition never takes away what the server gave
+    EXPECT_EQ(record().getUserGold(), 1'234'567'890);
+    record().setUserGold(100);
     data().addUserGold(std::numeric_limits<long long>::max()); // no wrap-around
     EXPECT_EQ(record().getUserGold(), g_n_user_max_gold);
 

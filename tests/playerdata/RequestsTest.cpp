@@ -8,7 +8,6 @@
 
 #include "PlayerDataFixture.h"
 #include "dialog/DialogTip.h"
-#include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "http/HttpJson.h"
 #include "support/TestGame.h"
@@ -18,9 +17,6 @@ namespace {
 
 using devserver::Fault;
 using velmora::test::TestGame;
-
-// What the global tick does for the player data, once a frame.
-const int kTickTarget = 0;
 
 class PlayerRequests : public ::testing::Test {
 protected:
@@ -32,24 +28,13 @@ protected:
         setIpAndPort("127.0.0.1", game->server().ports().game);
         auto keys = game->server().createAccount("qingshan", "secret1");
         ASSERT_TRUE(keys);
+        userId = keys->userId;
         record().setUserId(keys->userId);
         record().setUserToken(keys->token);
         record().setUserLevel(0);
         game->server().clock().set(now());
-        // Reads and writes the account's state, for tests only.
-        game->server().registerWord(
-            "testPlayerState",
-            [](devserver::RequestContext& c) {
-                if (c.data.contains("player")) c.account->player = c.data["player"];
-                return devserver::Json{{"player", c.account->player}};
-            },
-            true);
-        engine::Director::getInstance().getScheduler().scheduleUpdate(&kTickTarget, 0, [](float) {
-            if (g_manageruserdata) g_manageruserdata->updateUserData();
-        });
     }
     void TearDown() override {
-        engine::Director::getInstance().getScheduler().unscheduleUpdate(&kTickTarget);
         clearLoginData();
         userDataHooks() = {};
         g_dialogtip.reset();
@@ -87,19 +72,12 @@ protected:
         return true;
     }
 
-    // Puts the account's state on the server (and keeps the server's clock with the client's).
+    // The account's state on the server.
     void setServerState(const Json& player) {
-        game->server().clock().set(now());
-        bool done = false;
-        engine::HttpClient::getInstance().post(*getHttpUrl() + "testPlayerState",
-                                               httpRequestBody(Json{{"player", player}}, true),
-                                               [&](engine::HttpResponse r) { done = r.finished && r.status == 200; });
-        ASSERT_TRUE(settle());
-        ASSERT_TRUE(done);
-        game->server().clearReceivedRequests();
+        ASSERT_TRUE(game->server().updateAccount(userId, [&](devserver::Account& a) { a.player = player; }));
     }
 
-    // Both clocks at the moment, one frame there (the tick), then the replies.
+    // Both clocks at the moment, one frame there (the global tick runs the clocks), then the replies.
     void runAt(long long moment) {
         ASSERT_GE(moment, now());
         game->clock().set(double(moment));
@@ -109,11 +87,13 @@ protected:
     }
 
     std::unique_ptr<TestGame> game;
+    std::int64_t userId = 0;
     HookLog hooks;
 };
 
 TEST_F(PlayerRequests, TheDailyRefreshFiresAtItsMomentThenADayAfterEachSuccess) {
-    setServerState(Json{{"gacha", {{"day", now() / 86400}, {"gold_count", 2}, {"gold_next", now() + 400}}}});
+    setServerState(
+        Json{{"gacha", {{"day", (now() + 8 * 3600) / 86400}, {"gold_count", 2}, {"gold_next", now() + 400}}}});
     loginWithRefreshIn(100);
     const long long due = now() + 100;
 
@@ -207,7 +187,7 @@ TEST_F(PlayerRequests, TheSignInCalendarIsTheServersMonth) {
     EXPECT_EQ(d.signin_table[6].type, "hero");
 
     // Claimed today: nothing to claim, three days stamped.
-    setServerState(Json{{"signIn", {{"month", 202601}, {"countId", 3}, {"lastDay", now() / 86400}}}});
+    setServerState(Json{{"signIn", {{"month", 202601}, {"countId", 3}, {"lastDay", (now() + 8 * 3600) / 86400}}}});
     data().setSignin();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(data().isSignin());

@@ -1,26 +1,26 @@
 // The player data words the client sends on its own: the month's sign-in
 // calendar at login ("doSignIn") and the daily refresh of the free draws
-// ("resetFreeGachaInfo"). Both read the account's state and the server clock;
-// the server's day turns at 00:00 UTC.
+// ("resetFreeGachaInfo"). Both read the account's state and the server clock,
+// whose days turn as serverDay says.
 //
 // State kept in the account's player object:
 //   "signIn": {"month": YYYYMM, "countId": days claimed this month, "lastDay": the day of the last claim}
 //   "gacha":  {"day": the day the count is for, "gold_count": free gold draws used that day,
 //              "gold_next": when the next free gold draw is due, "money_next": the same for the premium draw}
-// (days count from the epoch; moments are server seconds). A word that grants a
+// (days are serverDay numbers; moments are server seconds). A word that grants a
 // draw or a claim moves these; these two only read them and start a new day or month.
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 
+#include "WordHelpers.h"
 #include "Words.h"
 #include "devserver/DevServer.h"
 
 namespace devserver {
 namespace {
 
-constexpr std::int64_t kDay = 86400;
 constexpr int kFreeGoldDrawsADay = 5;
 
 struct CivilDate {
@@ -48,21 +48,8 @@ int daysInMonth(std::int64_t year, int month) {
     return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-std::int64_t dayOf(std::int64_t seconds) {
-    return (seconds >= 0 ? seconds : seconds - kDay + 1) / kDay;
-}
-
-// The member as an object of its own, made (or replaced) when it is missing or of another kind.
-Json& section(Json& player, const char* key) {
-    if (!player.is_object()) player = Json::object();
-    Json& s = player[key];
-    if (!s.is_object()) s = Json::object();
-    return s;
-}
-
 std::int64_t intOf(const Json& object, const char* key, std::int64_t fallback) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
+    return intField(object, key).value_or(fallback);
 }
 
 // The calendar's days, one row a day of the month (res/server/SignInTable.json holds 31).
@@ -85,10 +72,10 @@ Json signInDays(const std::string& resDir, int days) {
 }
 
 Json doSignIn(RequestContext& c) {
-    const std::int64_t today = dayOf(c.now);
+    const std::int64_t today = serverDay(c.now);
     const CivilDate date = civilFromDays(today);
     const std::int64_t monthKey = date.year * 100 + date.month;
-    Json& s = section(c.account->player, "signIn");
+    Json& s = objectMember(c.account->player, "signIn");
     if (intOf(s, "month", 0) != monthKey) s = Json{{"month", monthKey}, {"countId", 0}, {"lastDay", -1}};
     const int days = daysInMonth(date.year, date.month);
     const std::int64_t count = std::clamp<std::int64_t>(intOf(s, "countId", 0), 0, days);
@@ -100,8 +87,8 @@ Json doSignIn(RequestContext& c) {
 }
 
 Json resetFreeGachaInfo(RequestContext& c) {
-    const std::int64_t today = dayOf(c.now);
-    Json& g = section(c.account->player, "gacha");
+    const std::int64_t today = serverDay(c.now);
+    Json& g = objectMember(c.account->player, "gacha");
     if (intOf(g, "day", today - 1) != today) {
         g["day"] = today;
         g["gold_count"] = 0;
