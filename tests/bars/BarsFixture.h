@@ -52,7 +52,9 @@ protected:
         engine::ui::clearLookupMisses();
         setIpAndPort("127.0.0.1", game->server().ports().game);
         keys = *game->server().createAccount("tester", "secret1");
-        setLoginKeysSource([this] { return std::optional<LoginKeys>(LoginKeys{keys.userId, keys.token}); });
+        // The player record is where requests take their login keys from, as after a login.
+        UserData::getInstance().setUserId(keys.userId);
+        UserData::getInstance().setUserToken(keys.token);
         g_scenesequence = SceneSequence::getInstance();
         // No clock comes due by itself: stamina, and both free draws, wait.
         ManagerUserData& data = ManagerUserData::getInstance();
@@ -71,7 +73,6 @@ protected:
         g_managerachievement.reset();
         popupHooks() = {};
         userDataHooks() = {};
-        setLoginKeysSource(nullptr);
         game.reset();
     }
 

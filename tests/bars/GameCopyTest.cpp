@@ -148,7 +148,7 @@ TEST_F(GameCopyTest, AnOpenModeOpensWithTheServersCountsOfToday) {
         auto sent = limitRequests();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].data.value("mode_id", Json()), c.modeId);
-        ASSERT_EQ(currentScene(), c.sceneId);
+        ASSERT_EQ(currentScene(), c.sceneId) << ::testing::PrintToString(toasts());
         EXPECT_THAT(historyIds(), ElementsAre(c.sceneId));
         auto data = dataOf(c.sceneId);
         ASSERT_TRUE(data);
