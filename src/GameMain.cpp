@@ -7,6 +7,7 @@
 #include "TitleHooks.h"
 #include "dialog/DialogButton.h"
 #include "dialog/DialogTip.h"
+#include "DevScriptCommands.h"
 #include "GameScriptCommands.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -300,4 +301,5 @@ void schduleGlobal(float) {
 void prepareGameScript(engine::ScriptRunner& runner) {
     registerWidgetScriptHooks(runner);
     registerGameScriptCommands(runner);
+    registerDevScriptCommands(runner);
 }

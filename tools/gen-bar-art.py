@@ -51,8 +51,11 @@ def cloud():
     def px(x, y):
         a = 0.0
         for cx, cy, r in puffs:
-            a = max(a, 1.0 - smooth(r - 6, r, math.hypot(x - cx, y - cy)))
-        a = max(a, 1.0 - smooth(0, 6, y - 88) if y > 70 else 0)
+            # Measured round the image's width, so that a puff at one edge goes on at the other.
+            dx = min(abs(x - cx), 512 - abs(x - cx))
+            a = max(a, 1.0 - smooth(r - 6, r, math.hypot(dx, y - cy)))
+        # A base as wide as the image, so that clouds laid end to end show no seam.
+        a = max(a, smooth(56, 64, y))
         shade = 255 - 30 * (y / 96)
         return (shade, shade, 255, 200 * a)
 
