@@ -73,7 +73,8 @@ BottomMenuBadges getBottomMenuBadges() {
     b.generals = generalsCanImprove() && !guideKeepsGeneralsQuiet();
     b.dailyTask = g_managertask && g_managertask->isFinish();
     b.achievement = g_managerachievement && g_managerachievement->isFinish();
-    b.freeDraw = g_manageruserdata && (g_manageruserdata->isCanFree() || g_manageruserdata->getWingLuckDrawStartTime() == 0);
+    b.freeDraw =
+        g_manageruserdata && (g_manageruserdata->isCanFree() || g_manageruserdata->getWingLuckDrawStartTime() == 0);
     return b;
 }
 

@@ -36,9 +36,9 @@ constexpr int kTextZOrder = 10;
 constexpr float kRise = 50, kRiseSeconds = 0.5f, kFadeSeconds = 0.3f;
 
 std::array<double, 9> rounded(const BaseGenerals& g) {
-    return {mathGetRound(g.getHp()),          mathGetRound(g.getAttack()),         mathGetRound(g.getDefense()),
-            mathGetRound(g.getCrit()),        mathGetRound(g.getHpRecovery()),     mathGetRound(g.getEnergyRecovery()),
-            mathGetRound(g.getLuck()),        mathGetRound(g.getAttackSpeed()),    mathGetRound(g.getDefenseSustain())};
+    return {mathGetRound(g.getHp()),   mathGetRound(g.getAttack()),      mathGetRound(g.getDefense()),
+            mathGetRound(g.getCrit()), mathGetRound(g.getHpRecovery()),  mathGetRound(g.getEnergyRecovery()),
+            mathGetRound(g.getLuck()), mathGetRound(g.getAttackSpeed()), mathGetRound(g.getDefenseSustain())};
 }
 
 std::array<double, 3> starGrowth(const BaseGenerals& g) {
@@ -96,7 +96,8 @@ void updateStrokeText(const engine::NodePtr& parent, const engine::ui::Text* lab
     if (!parent || !label) return;
     const std::string& text = label->getString();
     for (int i = 1; i <= kStrokeCopies; ++i) {
-        auto copy = std::dynamic_pointer_cast<engine::ui::Text>(getNodeChildByName(parent, "stroke_text_" + std::to_string(i)));
+        auto copy =
+            std::dynamic_pointer_cast<engine::ui::Text>(getNodeChildByName(parent, "stroke_text_" + std::to_string(i)));
         if (!copy) continue;
         if (text.empty()) {
             copy->setVisible(false);
@@ -134,7 +135,8 @@ void setNumEffects(const engine::NodePtr& layer, const engine::NodePtr& anchorNo
                    const engine::Json* newHeroRecord) {
     if (!layer || !anchorNode) return;
     GeneralsPtr newGeneral;
-    if (oldGeneral && newHeroRecord && g_managerweapon) newGeneral = g_managerweapon->createGeneralsByNetData(*newHeroRecord);
+    if (oldGeneral && newHeroRecord && g_managerweapon)
+        newGeneral = g_managerweapon->createGeneralsByNetData(*newHeroRecord);
     const NumEffectGains gains = getNumEffectGains(equipment.get(), oldGeneral.get(), newGeneral.get());
 
     std::weak_ptr<engine::Node> weakLayer = layer, weakAnchor = anchorNode;

@@ -107,8 +107,10 @@ TEST_F(BottomMenuTest, BadgesLightAndClearOnTheirConditions) {
          {false, false, false, true}},
         {"a general that can only make an equipment",
          [&](bool on) {
-             if (on) rosterThatCanOnlySynthesise();
-             else ManagerWeapon::clear();
+             if (on)
+                 rosterThatCanOnlySynthesise();
+             else
+                 ManagerWeapon::clear();
          },
          {true, false, false, false}},
     };
@@ -136,12 +138,9 @@ TEST_F(BottomMenuTest, TheGeneralsBadgeKeepsQuietThroughTheEarlyGuides) {
         std::optional<BaseGuide> step;
         bool lit;
     } cases[] = {
-        {false, std::nullopt, true},
-        {true, BaseGuide(1001, 3), false},
-        {true, BaseGuide(2003, 2), false},
-        {true, BaseGuide(2004, 1), true},
-        {true, BaseGuide(2009, 1), true},
-        {false, BaseGuide(2003, 2), true}, // shown but done
+        {false, std::nullopt, true},       {true, BaseGuide(1001, 3), false},
+        {true, BaseGuide(2003, 2), false}, {true, BaseGuide(2004, 1), true},
+        {true, BaseGuide(2009, 1), true},  {false, BaseGuide(2003, 2), true}, // shown but done
         {true, std::nullopt, true},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,7 @@ using devserver::Fault;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::int64_t kStart = 1'767'225'600;                 // the harness's first second: 2026-01-01 00:00 UTC
+constexpr std::int64_t kStart = 1'767'225'600;                   // the harness's first second: 2026-01-01 00:00 UTC
 constexpr std::int64_t kServerDay = (kStart + 8 * 3600) / 86400; // the server keeps China's day
 constexpr int kThursday = 4;
 constexpr std::int64_t kToMidnight = 16 * 3600;
@@ -217,7 +217,11 @@ TEST_F(GameCopyTest, ARefusedRequestToastsAndKeepsTheCardStamped) {
 TEST_F(GameCopyTest, AReplyWithoutLimitsIsAFailure) {
     UserData::getInstance().setUserLevel(20);
     game->server().registerWord(
-        "getActivityLDLimitInfo", [](devserver::RequestContext&) { return Json{{"time", "soon"}}; }, true);
+        "getActivityLDLimitInfo",
+        [](devserver::RequestContext&) {
+            return Json{{"time", "soon"}};
+        },
+        true);
     open(SELECT_LEVLE);
     tapCard(3);
     settle();

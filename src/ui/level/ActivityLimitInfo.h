@@ -11,8 +11,8 @@
 struct ActivityLimitInfo {
     // Entries used today, by activity id as text; an activity absent here had none.
     std::map<std::string, long long, std::less<>> sum;
-    int week = 0;          // the server's weekday, 1 Monday .. 7 Sunday; 0 when it sent none
-    long long openTime = 0; // seconds until these numbers must be fetched again
+    int week = 0;                 // the server's weekday, 1 Monday .. 7 Sunday; 0 when it sent none
+    long long openTime = 0;       // seconds until these numbers must be fetched again
     long long n_receive_time = 0; // wall-clock second at which they arrived
 
     // Entries used today in the activity (101, 102, 201 .. 204); 0 when the server listed none.
