@@ -1,10 +1,13 @@
 #include "load/ClearLoginData.h"
 
 #include "SceneSequence.h"
+#include "manager/ManagerFightConfig.h"
+#include "manager/ManagerWeapon.h"
 
-// The scene history is all the login builds so far; the managers join it here
-// as the load creates them.
+// The managers join the clean-up as the login load comes to create them.
 void clearLoginData() {
     SceneSequence::clear();
+    ManagerFightConfig::clear();
+    ManagerWeapon::clear();
     g_scenesequence = nullptr;
 }
