@@ -46,7 +46,8 @@ public:
                                                    const std::string& ownerId) {
         auto key = std::make_pair(name, armature);
         if (auto it = cache_.find(key); it != cache_.end()) {
-            if (!it->second) add(ownerFile, ownerId, "its animation descriptor \"" + name + "\" is missing or unusable");
+            if (!it->second)
+                add(ownerFile, ownerId, "its animation descriptor \"" + name + "\" is missing or unusable");
             return it->second;
         }
         auto& fu = engine::FileUtils::getInstance();
@@ -58,7 +59,8 @@ public:
         } else {
             auto parsed = armature ? engine::anim::parseArmatureDescriptor(*text, name)
                                    : engine::anim::parseSkeletonDescriptor(*text, name);
-            for (const auto& e : parsed.errors) lines.push_back(e);
+            for (const auto& e : parsed.errors)
+                lines.push_back(e);
             set = parsed.data;
             if (!set) add(ownerFile, ownerId, "its animation descriptor \"" + name + "\" is unusable");
         }
@@ -70,9 +72,15 @@ private:
     std::map<std::pair<std::string, bool>, std::shared_ptr<const AnimationSet>> cache_;
 };
 
-std::string monsterAiFile() { return std::string(getJsonFileName(T::MONSTER_AI)); }
-std::string guideAiFile() { return std::string(getJsonFileName(T::GUIDE_MONSTER_AI)); }
-std::string soundFile() { return std::string(getJsonFileName(T::MONSTER_SOUND_CONFIG)); }
+std::string monsterAiFile() {
+    return std::string(getJsonFileName(T::MONSTER_AI));
+}
+std::string guideAiFile() {
+    return std::string(getJsonFileName(T::GUIDE_MONSTER_AI));
+}
+std::string soundFile() {
+    return std::string(getJsonFileName(T::MONSTER_SOUND_CONFIG));
+}
 constexpr const char* kEffectFile = "enemydefandhureft.json";
 
 std::vector<MonsterRef> monsters() {
@@ -98,8 +106,9 @@ std::shared_ptr<const AnimationSet> monsterAnimation(Check& c, const MonsterRef&
     if (kind == "pavo") {
         auto set = c.descriptor(m.res + ".csb", true, m.table, m.id);
         if (set && set->name != m.res)
-            c.add(m.table, m.id, "its armature file \"" + m.res + ".csb\" names the armature \"" + set->name +
-                                     "\", not \"" + m.res + "\"");
+            c.add(m.table, m.id,
+                  "its armature file \"" + m.res + ".csb\" names the armature \"" + set->name + "\", not \"" + m.res +
+                      "\"");
         return set;
     }
     c.add(m.table, m.id, "animation kind \"" + m.kind + "\" is neither \"ossel\" nor \"pavo\"");
@@ -138,7 +147,8 @@ void checkBehaviour(Check& c, const std::string& file, const std::string& id, co
 void checkEffects(Check& c) {
     std::vector<std::string> problems;
     const EnemyEffectTable t = EnemyEffectTable::decode(LoadGameData::getEnemyDefAndHurEftTable(), &problems);
-    for (const auto& p : problems) c.lines.push_back(std::string(kEffectFile) + " " + p);
+    for (const auto& p : problems)
+        c.lines.push_back(std::string(kEffectFile) + " " + p);
     auto each = [&](const std::map<std::string, EnemyEffectInfo, std::less<>>& list, std::string_view key,
                     std::string_view movement) {
         for (std::string_view e : g_enum_s_monster_nature_type::kNames) {
@@ -155,7 +165,8 @@ void checkEffects(Check& c) {
                       "\"" + it->second.effectArmatureFile + "\" makes the armature \"" + set->name + "\", not \"" +
                           it->second.effectArmatureName + "\"");
             if (!set->findClip(movement))
-                c.add(kEffectFile, owner, "armature \"" + set->name + "\" has no movement \"" + std::string(movement) + "\"");
+                c.add(kEffectFile, owner,
+                      "armature \"" + set->name + "\" has no movement \"" + std::string(movement) + "\"");
         }
     };
     each(t.effectsDefense, "effectsDefense", "defense");
@@ -173,17 +184,21 @@ std::vector<std::string> checkEnemyTables() {
     Check c;
     const auto all = monsters();
     std::set<std::string> ids;
-    for (const auto& m : all) ids.insert(m.id);
+    for (const auto& m : all)
+        ids.insert(m.id);
 
     std::vector<std::string> problems;
     const MonsterAiTable ai = MonsterAiTable::decode(getJsonData(T::MONSTER_AI), &problems);
-    for (const auto& p : problems) c.lines.push_back(monsterAiFile() + " " + p);
+    for (const auto& p : problems)
+        c.lines.push_back(monsterAiFile() + " " + p);
     problems.clear();
     const MonsterAiTable guide = MonsterAiTable::decode(getJsonData(T::GUIDE_MONSTER_AI), &problems);
-    for (const auto& p : problems) c.lines.push_back(guideAiFile() + " " + p);
+    for (const auto& p : problems)
+        c.lines.push_back(guideAiFile() + " " + p);
     problems.clear();
     const MonsterSoundConfig sounds = MonsterSoundConfig::decode(getJsonData(T::MONSTER_SOUND_CONFIG), &problems);
-    for (const auto& p : problems) c.lines.push_back(soundFile() + " " + p);
+    for (const auto& p : problems)
+        c.lines.push_back(soundFile() + " " + p);
 
     std::map<std::string, std::shared_ptr<const AnimationSet>> animOf;
     for (const auto& m : all) {
@@ -202,7 +217,8 @@ std::vector<std::string> checkEnemyTables() {
         if (const MonsterSoundMap* s = sounds.find(m.id); s && anim)
             for (const auto& [event, sound] : *s) {
                 bool found = false;
-                for (const auto& clip : anim->clips) found = found || hasEvent(clip, event);
+                for (const auto& clip : anim->clips)
+                    found = found || hasEvent(clip, event);
                 if (!found)
                     c.add(soundFile(), m.id,
                           "sound \"" + sound + "\" is bound to frame event \"" + event + "\", which no animation of " +

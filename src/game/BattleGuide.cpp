@@ -19,7 +19,9 @@ bool BattleGuide::isTutorialBattleStep(int step) const {
     return cur && cur->stepIndex == step;
 }
 
-BattleGuide& getBattleGuide() { return *installed(); }
+BattleGuide& getBattleGuide() {
+    return *installed();
+}
 
 void setBattleGuide(std::shared_ptr<BattleGuide> guide) {
     installed() = guide ? std::move(guide) : std::make_shared<BattleGuide>();

@@ -14,7 +14,9 @@ constexpr float kRowDigitStep = 25; // rows: 25 apart at scale 0.9
 constexpr float kRowScale = 0.9f;
 
 // The number shown for a value: rounded half up, as whole decimal digits.
-std::string shownDigits(double value) { return std::to_string(static_cast<long long>(mathGetRound(value))); }
+std::string shownDigits(double value) {
+    return std::to_string(static_cast<long long>(mathGetRound(value)));
+}
 
 engine::NodePtr glyph(char c, const std::string& image, float x, float y, float scale) {
     auto g = engine::ui::TextAtlas::create(std::string(1, c), image, kGlyphWidth, kGlyphHeight, '0');
@@ -24,9 +26,13 @@ engine::NodePtr glyph(char c, const std::string& image, float x, float y, float 
     return g;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-engine::FiniteTimeActionPtr up(float t, float dy) { return engine::MoveBy::create(t, {0, dy}); }
+engine::FiniteTimeActionPtr up(float t, float dy) {
+    return engine::MoveBy::create(t, {0, dy});
+}
 } // namespace
 
 std::string_view damageDigitColor(std::string_view attackerElement, std::string_view defenderElement) {

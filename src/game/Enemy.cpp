@@ -50,12 +50,18 @@ void unloadEffectMonster(const std::string& name) {
     engine::AudioEngine::getInstance().unloadEffect(monsterSoundFile(name));
 }
 
-std::string idText(const BaseMonster& m) { return std::to_string(m.getId()); }
-std::string kindOf(const BaseMonster& m) { return trimAll(m.getAniType()).value_or(""); }
+std::string idText(const BaseMonster& m) {
+    return std::to_string(m.getId());
+}
+std::string kindOf(const BaseMonster& m) {
+    return trimAll(m.getAniType()).value_or("");
+}
 
 // Rounds up what a division by 1.1 or 1.2 leaves a hair above a whole number
 // (330 / 1.1 is 299.99999999999994 in binary): such a number is that whole number.
-double ceilWhole(double x) { return std::ceil(x - 1e-9); }
+double ceilWhole(double x) {
+    return std::ceil(x - 1e-9);
+}
 
 // The layer's exit runs the actor's clean-up.
 class EnemyLayer : public engine::Layer {
@@ -68,7 +74,9 @@ public:
 };
 } // namespace
 
-Enemy::Enemy() { neutralSkills.b_record = false; }
+Enemy::Enemy() {
+    neutralSkills.b_record = false;
+}
 
 Enemy::~Enemy() = default;
 
@@ -78,7 +86,9 @@ SkillSystem& Enemy::skills() {
     return neutralSkills;
 }
 
-void Enemy::setBehaviour(bool on) { g_battleFlags.g_enemy_play_other_action = on; }
+void Enemy::setBehaviour(bool on) {
+    g_battleFlags.g_enemy_play_other_action = on;
+}
 
 void Enemy::resetBattleValues() {
     defenseTimer = 0;
@@ -139,7 +149,8 @@ engine::NodePtr Enemy::create(std::vector<std::shared_ptr<BaseMonster>> monsters
         for (const auto& [event, sound] : *sounds)
             if (std::find(soundList.begin(), soundList.end(), sound) == soundList.end()) soundList.push_back(sound);
     }
-    for (const auto& s : soundList) preloadEffectMonster(s);
+    for (const auto& s : soundList)
+        preloadEffectMonster(s);
 
     resetBattleValues();
 
@@ -204,13 +215,15 @@ void Enemy::changeNextEnemy(const std::shared_ptr<BaseMonster>& monster) {
     const MonsterSoundMap* sounds = sound_config_array.find(idText(*monster));
     curMonster_sound_file_config = sounds ? *sounds : MonsterSoundMap{};
     curMonster_sound_keyFrame_config.clear();
-    for (const auto& [event, sound] : curMonster_sound_file_config) curMonster_sound_keyFrame_config.push_back(event);
+    for (const auto& [event, sound] : curMonster_sound_file_config)
+        curMonster_sound_keyFrame_config.push_back(event);
 
     if (hero) hero->setHeroHurtEftEnemyNature(monster->getNatureType());
 
     ani_type = kindOf(*monster);
     if (ani_type == "ossel") {
-        skeleton = engine::SkeletonAnimation::createWithFile(monster->getRes() + ".json", monster->getRes() + ".atlas", 1);
+        skeleton =
+            engine::SkeletonAnimation::createWithFile(monster->getRes() + ".json", monster->getRes() + ".atlas", 1);
         skeleton->setToSetupPose();
         armature = skeleton;
     } else if (ani_type == "pavo") {
@@ -359,7 +372,9 @@ void Enemy::stopAction() {
     if (armature) armature->stopAllActions();
 }
 
-void Enemy::dead() { playEnemyAniByNama(enemyAniSeq::DEATH); }
+void Enemy::dead() {
+    playEnemyAniByNama(enemyAniSeq::DEATH);
+}
 
 void Enemy::monsterDeadLogic() {
     SkillSystem& s = skills();
@@ -412,7 +427,9 @@ std::optional<size_t> Enemy::chooseActionSeq(const std::vector<int>& weights, in
     return std::nullopt;
 }
 
-std::optional<size_t> Enemy::getActionSeqId() { return chooseActionSeq(weight_array, drawHundredths()); }
+std::optional<size_t> Enemy::getActionSeqId() {
+    return chooseActionSeq(weight_array, drawHundredths());
+}
 
 void Enemy::nextAi() {
     if (enemyCurrentState == enemyState::DEAD) {
@@ -579,13 +596,16 @@ void Enemy::onExit() {
         layer->unschedule(kFrameUpdateKey);
         layer->unschedule(kSkeletonPlayKey);
     }
-    for (const auto& s : soundList) unloadEffectMonster(s);
+    for (const auto& s : soundList)
+        unloadEffectMonster(s);
     resetBattleValues();
 }
 
 // --- blows ---
 
-const std::string& Enemy::getEnemyAtrr() const { return g_battleFlags.enemySelectedAttr; }
+const std::string& Enemy::getEnemyAtrr() const {
+    return g_battleFlags.enemySelectedAttr;
+}
 
 bool Enemy::isToEnemyGrams() const {
     auto hero = g_heroInstance.lock();
@@ -596,7 +616,9 @@ double Enemy::getWeaponAbsorption(int weaponKind) const {
     return enemy ? enemy->getWeaponAbsorbValue(weaponKind) : 0;
 }
 
-double Enemy::getNatureAbsorption(int element) const { return enemy ? enemy->getNatureAbsorbValue(element) : 0; }
+double Enemy::getNatureAbsorption(int element) const {
+    return enemy ? enemy->getNatureAbsorbValue(element) : 0;
+}
 
 void Enemy::turnRedHurt(bool pending) {
     auto hero = g_heroInstance.lock();

@@ -4,8 +4,8 @@
 #include "util/ValueFunctions.h"
 
 namespace {
-void decodeList(const engine::Json& table, std::string_view key, std::map<std::string, EnemyEffectInfo, std::less<>>& out,
-                std::vector<std::string>* problems) {
+void decodeList(const engine::Json& table, std::string_view key,
+                std::map<std::string, EnemyEffectInfo, std::less<>>& out, std::vector<std::string>* problems) {
     const engine::Json* list = jsonMember(table, key);
     if (!list || !list->is_object()) {
         if (problems) problems->push_back(std::string(key) + ": not an object keyed by element");
@@ -36,11 +36,15 @@ EnemyEffectTable EnemyEffectTable::decode(const engine::Json& table, std::vector
     return t;
 }
 
-EnemyEffectTable EnemyEffectTable::load() { return decode(LoadGameData::getEnemyDefAndHurEftTable()); }
+EnemyEffectTable EnemyEffectTable::load() {
+    return decode(LoadGameData::getEnemyDefAndHurEftTable());
+}
 
 const EnemyEffectInfo* EnemyEffectTable::defenseOf(std::string_view element) const {
     return findIn(effectsDefense, element);
 }
-const EnemyEffectInfo* EnemyEffectTable::hurtOf(std::string_view element) const { return findIn(effectsHurt, element); }
+const EnemyEffectInfo* EnemyEffectTable::hurtOf(std::string_view element) const {
+    return findIn(effectsHurt, element);
+}
 
 EnemyEffectTable enemyDefAndHurtEft;

@@ -21,7 +21,8 @@ int monsterAttackNumber(std::string_view action) {
 
 int MonsterAiEntry::weightSum() const {
     int sum = 0;
-    for (const auto& s : sequences) sum += s.weight;
+    for (const auto& s : sequences)
+        sum += s.weight;
     return sum;
 }
 
@@ -38,8 +39,7 @@ bool hundredths(const engine::Json* v, int& out) {
 
 std::string parseSequence(const engine::Json& e, MonsterActionSeq& out) {
     if (!e.is_object()) return "a sequence entry is not an object";
-    if (!hundredths(jsonMember(e, "weight"), out.weight))
-        return "\"weight\" is not a share from 0 to 1 in hundredths";
+    if (!hundredths(jsonMember(e, "weight"), out.weight)) return "\"weight\" is not a share from 0 to 1 in hundredths";
     const engine::Json* seq = jsonMember(e, "actionSeq");
     if (!seq || !seq->is_array() || seq->empty()) return "\"actionSeq\" is not a list of action names";
     for (const auto& a : *seq) {
@@ -91,7 +91,9 @@ MonsterAiTable MonsterAiTable::decode(const engine::Json& table, std::vector<std
     return t;
 }
 
-MonsterAiTable MonsterAiTable::load(int jsonId) { return decode(getJsonData(jsonId)); }
+MonsterAiTable MonsterAiTable::load(int jsonId) {
+    return decode(getJsonData(jsonId));
+}
 
 const MonsterAiEntry* MonsterAiTable::find(std::string_view monsterId) const {
     auto it = entries.find(monsterId);

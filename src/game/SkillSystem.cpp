@@ -14,7 +14,9 @@ std::optional<SkillReturnInfo> SkillSystem::findSkillEffectInfo(const std::vecto
     return std::nullopt;
 }
 
-void SkillSystem::resetRoundInfo() { record("resetRoundInfo", 0); }
+void SkillSystem::resetRoundInfo() {
+    record("resetRoundInfo", 0);
+}
 
 double SkillSystem::getBufferValue(int effectType) {
     record("getBufferValue", effectType);
@@ -26,7 +28,9 @@ double SkillSystem::getBufferValueAndHandle(int effectType, double damage) {
     return damage;
 }
 
-void SkillSystem::removeBufferByType(int kind) { record("removeBufferByType", kind); }
+void SkillSystem::removeBufferByType(int kind) {
+    record("removeBufferByType", kind);
+}
 
 double SkillSystem::neutralBufferValue(int effectType) {
     namespace E = g_enum_n_skill_effect_type;

@@ -67,11 +67,12 @@ TEST_P(Flags, RaisedByOneSideLoweredByTheOtherOnItsNextFrame) {
     c.effect(*d);
 }
 
-auto& F() { return g_battleFlags; }
+auto& F() {
+    return g_battleFlags;
+}
 
 const FlagCase kCases[] = {
-    {"isEnemyAttackEvent", Side::Hero,
-     [](Flags& t) { t.engaged({1001}, {"attack_01"}); },
+    {"isEnemyAttackEvent", Side::Hero, [](Flags& t) { t.engaged({1001}, {"attack_01"}); },
      [](BattleDriver&) { return F().isEnemyAttackEvent; },
      [](BattleDriver& d) {
          EXPECT_EQ(d.hero->hits, 1);

@@ -31,19 +31,18 @@ TEST_P(WeightedChoice, DrawsChooseTheSequenceWhoseRunningSumFirstReachesThem) {
     EXPECT_EQ(got, c.chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WeightedChoice,
-    ::testing::Values(
-        // A draw equal to a running sum takes the lower sequence; 0 takes the first.
-        DrawCase{"halves", {50, 50}, {0, 1, 50, 51, 99}, {0, 0, 0, 1, 1}},
-        DrawCase{"sample", {45, 35, 20}, {0, 44, 45, 46, 80, 81, 99}, {0, 0, 0, 1, 1, 2, 2}},
-        // The first sequence takes a draw of 0 even with no weight at all.
-        DrawCase{"zeroFirst", {0, 100}, {0, 1, 99}, {0, 1, 1}},
-        // Shares that sum short of the draw leave it without a sequence.
-        DrawCase{"short", {30, 30}, {60, 61, 99}, {1, -1, -1}},
-        DrawCase{"none", {}, {0, 50}, {-1, -1}},
-        DrawCase{"quarters", {25, 25, 25, 25}, {25, 26, 50, 75, 76}, {0, 1, 1, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, WeightedChoice,
+                         ::testing::Values(
+                             // A draw equal to a running sum takes the lower sequence; 0 takes the first.
+                             DrawCase{"halves", {50, 50}, {0, 1, 50, 51, 99}, {0, 0, 0, 1, 1}},
+                             DrawCase{"sample", {45, 35, 20}, {0, 44, 45, 46, 80, 81, 99}, {0, 0, 0, 1, 1, 2, 2}},
+                             // The first sequence takes a draw of 0 even with no weight at all.
+                             DrawCase{"zeroFirst", {0, 100}, {0, 1, 99}, {0, 1, 1}},
+                             // Shares that sum short of the draw leave it without a sequence.
+                             DrawCase{"short", {30, 30}, {60, 61, 99}, {1, -1, -1}},
+                             DrawCase{"none", {}, {0, 50}, {-1, -1}},
+                             DrawCase{"quarters", {25, 25, 25, 25}, {25, 26, 50, 75, 76}, {0, 1, 1, 2, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Shares read from a table become whole hundredths, so a draw that equals a
 // running sum of shares still takes the lower sequence: in binary 0.7 + 0.2 is
@@ -56,7 +55,8 @@ TEST(WeightedChoiceTable, SharesAreComparedInWholeHundredths) {
     const MonsterAiEntry* e = table.find("7");
     ASSERT_TRUE(e && e->usable());
     std::vector<int> weights;
-    for (const auto& s : e->sequences) weights.push_back(s.weight);
+    for (const auto& s : e->sequences)
+        weights.push_back(s.weight);
     EXPECT_EQ(weights, (std::vector<int>{70, 20, 10}));
     EXPECT_EQ(e->weightSum(), 100);
     EXPECT_EQ(Enemy::chooseActionSeq(weights, 90), size_t(1));
@@ -159,7 +159,8 @@ TEST_P(Behaviour, ASequenceOfOneActionRepeatsItWithAFreshDrawEachTime) {
     runFrozen(8);
     const auto played = soundsPlayed();
     ASSERT_GE(played.size(), 3u);
-    for (const auto& p : played) EXPECT_EQ(p, "a3");
+    for (const auto& p : played)
+        EXPECT_EQ(p, "a3");
     // Each draw happens at the end of an action, with the position past the sequence's end.
     EXPECT_EQ(enemy().curActionSeq_array, (std::vector<std::string>{"attack_03"}));
 }

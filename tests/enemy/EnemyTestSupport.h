@@ -52,7 +52,8 @@ protected:
     // The monster's behaviour entry replaced by these sequences (weights in shares).
     static void setSequences(long long id, const std::vector<std::pair<double, std::vector<std::string>>>& seqs) {
         engine::Json list = engine::Json::array();
-        for (const auto& [w, actions] : seqs) list.push_back({{"weight", w}, {"actionSeq", actions}});
+        for (const auto& [w, actions] : seqs)
+            list.push_back({{"weight", w}, {"actionSeq", actions}});
         engine::Json table = engine::Json::object();
         table[std::to_string(id)] = list;
         ai_array.entries[std::to_string(id)] = MonsterAiTable::decode(table).entries.begin()->second;
@@ -68,9 +69,10 @@ protected:
     static std::vector<std::string> soundsPlayed() {
         std::vector<std::string> out;
         const std::string prefix = "res/sound/monsterSE/";
-        for (const auto& r : engine::AudioEngine::getInstance().recordingBackend()->recordsOf(
-                 engine::AudioRecord::Kind::PlayEffect))
-            if (r.file.rfind(prefix, 0) == 0) out.push_back(r.file.substr(prefix.size(), r.file.size() - prefix.size() - 4));
+        for (const auto& r :
+             engine::AudioEngine::getInstance().recordingBackend()->recordsOf(engine::AudioRecord::Kind::PlayEffect))
+            if (r.file.rfind(prefix, 0) == 0)
+                out.push_back(r.file.substr(prefix.size(), r.file.size() - prefix.size() - 4));
         return out;
     }
 

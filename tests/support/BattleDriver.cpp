@@ -45,7 +45,8 @@ BattleDriver::~BattleDriver() {
 
 void BattleDriver::start(const std::vector<long long>& monsterIds) {
     std::vector<std::shared_ptr<BaseMonster>> monsters;
-    for (long long id : monsterIds) monsters.push_back(ManagerMonster::getInstance().createMonster(id));
+    for (long long id : monsterIds)
+        monsters.push_back(ManagerMonster::getInstance().createMonster(id));
     start(std::move(monsters));
 }
 
@@ -80,12 +81,14 @@ void BattleDriver::frame() {
 }
 
 void BattleDriver::frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
+    for (int i = 0; i < n; ++i)
+        frame();
 }
 
 void BattleDriver::runFor(double seconds) {
     const double until = time_ + seconds - 1e-9;
-    while (time_ < until) frame();
+    while (time_ < until)
+        frame();
 }
 
 bool BattleDriver::runUntil(const std::function<bool()>& done, double seconds) {
@@ -103,7 +106,9 @@ bool BattleDriver::logged(const std::string& what) const {
     return false;
 }
 
-void BattleDriver::log(const std::string& what) { events.push_back({frame_, time_, what}); }
+void BattleDriver::log(const std::string& what) {
+    events.push_back({frame_, time_, what});
+}
 
 void BattleDriver::enterMonster() {
     const int index = enemy->getEnemyIndex();
