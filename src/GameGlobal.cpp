@@ -6,6 +6,8 @@
 
 int g_enum_cur_battle_type = g_enum_battle_type::DEFAULE_TYPE;
 bool g_load_update_pause = false;
+engine::Size g_size_visible;
+engine::Json g_data_config = engine::Json::object();
 
 namespace {
 constexpr std::array<std::string_view, 43> kJsonFiles = {

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Json.h"
+#include "engine/Types.h"
+
 // Screens, the key of the scene switcher.
 namespace g_enum_scene_id {
 enum : int {
@@ -265,8 +268,15 @@ inline constexpr std::string_view BOW = "bow";
 // Weapon kind name of a number 1..4; "" otherwise.
 std::string_view weaponNameOf(int n);
 
+// --- service slots: empty until the part of the game that fills them runs ---
 // Set only while the battle loading screen runs its steps; the global tick and battle code skip their work.
 extern bool g_load_update_pause;
+// The visible size of the view once the design resolution is set (start-up), for positioning.
+extern engine::Size g_size_visible;
+// The battle tunables of "data_config.json" (battleConfig, battleScene), decoded by the login load.
+extern engine::Json g_data_config;
+// The toast, the confirm dialog, the sound service, the native objects and the session's
+// managers are declared with their classes (dialog/, sound/, platform/, manager/).
 
 // Combat power: attack x 2.5 + defence x 5 + hp, rounded half up.
 long long combatPower(double attack, double defense, double hp);

@@ -1,6 +1,9 @@
 #pragma once
 // The program's entry into the game: resource lookup, the view, the title
 // scene, the process-wide services and the global tick.
+#include <string>
+#include <vector>
+
 #include "engine/Scene.h"
 
 namespace engine {
@@ -8,10 +11,19 @@ class ScriptRunner;
 }
 
 // Runs the start-up steps and shows the title. Called once per run (and once per
-// test game); the engine's director and back end must be in place.
+// test game); the engine's director and back end must be in place. An error on the
+// way is reported with its stack trace and thrown on: the start does not go on.
 void startGame();
 
-// The game's per-frame tick, registered with the global scheduler.
+// The title layer of the start: the cover animation, then the tap prompt (default
+// platform) or the server list (Mi, UC).
+engine::LayerPtr createMainMenu();
+
+// A new title scene after a forced logout: the cover and the server list on every
+// platform. Replaces the running scene; returns the title layer.
+engine::LayerPtr reCreateMainMenu();
+
+// The game's per-frame tick, registered with the global scheduler; dt is not used.
 void schduleGlobal(float dt);
 
 // The game's own script commands and text readers.

@@ -11,6 +11,14 @@ Json emptyOf(JsonShape s) { return s == JsonShape::Array ? Json::array() : Json:
 JsonShape expectedJsonShape(int id) {
     using namespace g_enum_n_json_file_name_id;
     switch (id) {
+    // Rows whose order is the table's own: guide steps, the n-th use or reset of a day,
+    // VIP levels, achievements in display order.
+    case GUIDE:
+    case CASHCOW_INFO:
+    case VIP_INFO:
+    case ACHIEVEMENT:
+    case CHALLENGE_PRICE:
+        return JsonShape::Array;
     // Tables whose n-th row is level n (or grade n, star n): read in file order.
     case GENERALS_STAR_UP:
     case GENERALS_LEVEL_UP:

@@ -29,15 +29,16 @@ add_test(NAME velmora.bad_flag_exits_2
 
 # The data tools as programs.
 
-# The repo's own data: every layout under res/ loads with no problem.
+# The repo's own data: every layout, animation descriptor and table under res/ reads with no problem.
 add_test(NAME check_data COMMAND check-data ${CMAKE_SOURCE_DIR}/res)
 
-# A faulty layout makes check-data fail with the file, the path in the tree and the fault.
+# A faulty layout or animation descriptor makes check-data fail with the file, the path in the tree and the fault.
 add_test(NAME check_data_reports_faults
          COMMAND sh -c [=[
 out=$("$0" "$1"); status=$?
 printf '%s\n' "$out"
-[ "$status" -eq 1 ] && printf '%s\n' "$out" | grep -qxF 'ui/broken.json: /children/0/fontSize: expected a number'
+[ "$status" -eq 1 ] && printf '%s\n' "$out" | grep -qxF 'ui/broken.json: /children/0/fontSize: expected a number' &&
+  printf '%s\n' "$out" | grep -qxF 'Animation/cover.ExportJson: /movements/Animation1/loops: unknown key'
 ]=] $<TARGET_FILE:check-data> ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bad-res)
 
 # layout-compile writes the binary form of a good source and refuses a faulty one, writing nothing.

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "data/ConfigTablesCheck.h"
+#include "engine/Json.h"
+#include "engine/anim/AnimationData.h"
 #include "engine/ui/LayoutReader.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using Problems = std::vector<std::string>;
+
+// Printed, not counted: what is not there yet but is read safely.
+Problems notes;
 
 struct Checker {
     const char* what;
@@ -61,8 +67,45 @@ size_t checkLayouts(const fs::path& res, Problems& problems) {
     return files.size();
 }
 
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Animation descriptors: every *.skel.json, *.arm.json and *.ExportJson outside the layouts
+// (res/ui holds layouts of that suffix too), and any other .json outside the layouts and the
+// tables whose root is a descriptor's ("animations" or "movements").
+size_t checkAnimationDescriptors(const fs::path& res, Problems& problems) {
+    auto files = filesUnder(res, [&](const std::string& rel) {
+        if (rel.rfind("ui/", 0) == 0) return false;
+        if (endsWith(rel, ".skel.json") || endsWith(rel, ".arm.json") || endsWith(rel, ".ExportJson")) return true;
+        if (!endsWith(rel, ".json") || rel.rfind("json/", 0) == 0 || endsWith(rel, ".layout.json")) return false;
+        auto root = engine::parseJson(readAll(res / rel));
+        return root && root->is_object() && (root->contains("animations") || root->contains("movements"));
+    });
+    for (auto& rel : files) {
+        for (auto& e : engine::anim::validateDescriptorFile((res / rel).string())) {
+            // The validator names the file by the path it was given; report it under res like the rest.
+            std::string full = (res / rel).string();
+            problems.push_back(e.rfind(full, 0) == 0 ? rel + e.substr(full.size()) : e);
+        }
+    }
+    return files.size();
+}
+
+size_t checkConfigurationTables(const fs::path& res, Problems& problems) {
+    ConfigCheckReport report = checkConfigTables(res.string());
+    problems.insert(problems.end(), report.problems.begin(), report.problems.end());
+    notes.insert(notes.end(), report.notes.begin(), report.notes.end());
+    return report.filesRead;
+}
+
 const Checker kCheckers[] = {
     {"layouts", checkLayouts},
+    {"animation descriptors", checkAnimationDescriptors},
+    {"configuration and data files", checkConfigurationTables},
 };
 
 } // namespace
@@ -80,6 +123,8 @@ int main(int argc, char** argv) {
         size_t n = c.run(res, problems);
         summary += (summary.empty() ? "" : ", ") + std::to_string(n) + " " + c.what;
     }
+    for (auto& n : notes)
+        std::printf("note: %s\n", n.c_str());
     for (auto& p : problems)
         std::printf("%s\n", p.c_str());
     if (!problems.empty()) return 1;

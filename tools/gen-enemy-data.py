@@ -164,9 +164,10 @@ def main():
 
     table = {"effectsDefense": {}, "effectsHurt": {}}
     for e in ELEMENTS:
-        for key, kind, movement, secs in (("effectsDefense", "defense", "defense", 0.5), ("effectsHurt", "hurt", "hurt", 0.4)):
+        for key, kind, movement, secs in (("effectsDefense", "defense", "defense", 0.5),
+                                          ("effectsHurt", "hurt", "hurt", 0.4)):
             name = "enemy_%s_%s" % (kind, e)
-            rel = "armature/effect/%s.json" % name
+            rel = "%s_eft/%s.ExportJson" % (kind, name)
             write(rel, effect(name, movement, secs))
             table[key][e] = {"effectArmatureFile": "res/" + rel, "effectArmatureName": name}
     write("json/enemydefandhureft.json", table)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
@@ -79,6 +80,8 @@ int runApp(const AppOptions& options, const AppHooks& hooks) {
     }
     const bool windowed = backend != nullptr;
     if (backend) director.setBackend(backend);
+    // Sound is heard only with a window; headless runs keep the recording back end.
+    if (windowed) AudioEngine::getInstance().setBackend(std::make_unique<SdlMixerAudioBackend>());
     backend.reset(); // the director holds it; reset() below lets it go
 
     const float dt = float(1.0 / options.fps);
@@ -116,6 +119,8 @@ int runApp(const AppOptions& options, const AppHooks& hooks) {
         while (step(dt)) {
         }
     }
+    // The mixer closes its device before the window takes SDL down.
+    if (windowed) AudioEngine::getInstance().setBackend(nullptr);
     director.reset(); // drops the scene first, then the window
     return status;
 }

@@ -8,7 +8,6 @@
 #include "base/BaseSkill.h"
 #include "base/BaseSkillPackage.h"
 #include "engine/Action.h"
-#include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -17,6 +16,7 @@
 #include "game/BattleGuide.h"
 #include "game/ElementEdge.h"
 #include "game/SkillTriggerState.h"
+#include "sound/Sound.h"
 #include "util/ValueFunctions.h"
 
 std::shared_ptr<Enemy> g_enemyInstance;
@@ -37,17 +37,16 @@ constexpr int kTintTag = 0x7e17;
 constexpr const char* kUnknownKind = "error: 怪物资源类型不存在!!!!";
 constexpr double kEps = 1e-6;
 
-// The monster sounds go straight to the audio engine, from the file the sound
-// service plays them from ("res/sound/monsterSE/" + name + ".mp3").
+// Monster sounds are preloaded and released by "monsterSE/" + name, which reaches the
+// file the sound service plays a monster's effect from.
 void playEffectMonster(const std::string& name) {
-    engine::debugLog("正在播放的音效名称是: %s", name.c_str());
-    engine::AudioEngine::getInstance().playEffect(monsterSoundFile(name));
+    if (g_sound) g_sound->playEffectMonster(name);
 }
 void preloadEffectMonster(const std::string& name) {
-    engine::AudioEngine::getInstance().preloadEffect(monsterSoundFile(name));
+    if (g_sound) g_sound->preloadEffect("monsterSE/" + name);
 }
 void unloadEffectMonster(const std::string& name) {
-    engine::AudioEngine::getInstance().unloadEffect(monsterSoundFile(name));
+    if (g_sound) g_sound->unloadEffect("monsterSE/" + name);
 }
 
 std::string idText(const BaseMonster& m) {

@@ -38,8 +38,4 @@ const MonsterSoundMap* MonsterSoundConfig::find(std::string_view monsterId) cons
     return it == entries.end() ? nullptr : &it->second;
 }
 
-std::string monsterSoundFile(std::string_view soundName) {
-    return "res/sound/monsterSE/" + std::string(soundName) + ".mp3";
-}
-
 MonsterSoundConfig sound_config_array;

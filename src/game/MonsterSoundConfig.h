@@ -1,7 +1,7 @@
 #pragma once
 // The monsters' sound maps ("monster_sound_config.json"): for each monster id, the
-// frame events that play a sound and the sound each plays. A sound name is played
-// from "res/sound/monsterSE/" + name + ".mp3".
+// frame events that play a sound and the sound each plays (a monster effect of the
+// sound service).
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,9 +22,6 @@ public:
 
     std::map<std::string, MonsterSoundMap, std::less<>> entries;
 };
-
-// The file a monster sound name is played from.
-std::string monsterSoundFile(std::string_view soundName);
 
 // The sound table decoded at login.
 extern MonsterSoundConfig sound_config_array;

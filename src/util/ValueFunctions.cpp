@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/anim/ArmatureDataManager.h"
 
 bool isDebug = false;
 
@@ -74,7 +75,12 @@ void dumpTable(const Json& t, int indent) {
             dumpTable(v, indent + 1);
             engine::logLine(pad + "},");
         } else {
-            engine::logLine(pad + key + " = " + (v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump()) + ",");
+            std::string line = pad + key + " = ";
+            if (v.is_string())
+                line.append("\"").append(v.get<std::string>()).append("\"");
+            else
+                line += v.dump();
+            engine::logLine(line + ",");
         }
     };
     if (t.is_object()) {
@@ -88,4 +94,16 @@ void dumpTable(const Json& t, int indent) {
 void print_debug_table(const Json& t, int indent) {
     if (!isDebug) return;
     dumpTable(t, indent);
+}
+
+void loadArmature(const std::string& base) { engine::ArmatureDataManager::getInstance().addArmatureFileInfo(base + ".ExportJson"); }
+
+void loadArmatureCsb(const std::string& base) { engine::ArmatureDataManager::getInstance().addArmatureFileInfo(base + ".csb"); }
+
+void loadArmatureFile(const std::string& png, const std::string& plist, const std::string& json) {
+    engine::ArmatureDataManager::getInstance().addArmatureFileInfo(png + ".png", plist + ".plist", json + ".ExportJson");
+}
+
+void loadArmatureJson(const std::string& base) {
+    engine::ArmatureDataManager::getInstance().addArmatureFileInfo(base + "0.png", base + "0.plist", base + ".ExportJson");
 }

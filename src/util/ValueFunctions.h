@@ -1,6 +1,8 @@
 #pragma once
 // Small shared helpers: reading reply and table values with defaults, rounding,
-// time texts, trimming, a random chance, the player's experience total.
+// time texts, trimming, a random chance, the player's experience total, and the
+// loaders that register armature export files.
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,3 +109,13 @@ template <class Bar> void setProgressbarPercent(Bar& bar, double value, double m
     if (max <= 0) return;
     bar.setPercent(static_cast<float>((value < max ? value : max) * 100.0 / max));
 }
+
+// --- armature loaders: register export files with the engine's armature data ---
+// base + ".ExportJson".
+void loadArmature(const std::string& base);
+// base + ".csb".
+void loadArmatureCsb(const std::string& base);
+// png + ".png", plist + ".plist", json + ".ExportJson".
+void loadArmatureFile(const std::string& png, const std::string& plist, const std::string& json);
+// An armature with one sprite sheet: base + "0.png", base + "0.plist", base + ".ExportJson".
+void loadArmatureJson(const std::string& base);

@@ -71,8 +71,8 @@ TEST_F(ConfigAccess, MissingOrMalformedTablesGiveAnEmptyTableOfTheExpectedShape)
     EXPECT_TRUE(grades.empty());
     EXPECT_TRUE(logged("HeroGradeTable.json"));
 
-    write("res/json/vip.json", "42"); // valid JSON, but no table
-    EXPECT_TRUE(getJsonData(g_enum_n_json_file_name_id::VIP_INFO).is_object());
+    write("res/json/monster_ai.json", "42"); // valid JSON, but no table
+    EXPECT_TRUE(getJsonData(g_enum_n_json_file_name_id::MONSTER_AI).is_object());
     EXPECT_TRUE(getJsonData(999).empty());
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/anim/ArmatureDataManager.h"
 #include "util/ValueFunctions.h"
 
 TEST(ValueFunctions, InitJsonDataTakesTheValueOrTheDefault) {
@@ -84,4 +87,70 @@ TEST(ValueFunctions, RandomChanceRepeatsWithinOneSecond) {
     EXPECT_GT(yes, 50);
     EXPECT_LT(yes, 150);
     engine::installClock(nullptr);
+}
+
+namespace {
+// What the armature data was asked to read: the names its log lines quote.
+struct ArmatureLoads {
+    ArmatureLoads() {
+        engine::setLogSink([this](std::string_view l) { lines.emplace_back(l); });
+    }
+    ~ArmatureLoads() { engine::setLogSink(nullptr); }
+    bool asked(const std::string& file) const {
+        for (auto& l : lines)
+            if (l.find("'" + file + "'") != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+} // namespace
+
+TEST(ArmatureLoaders, EachFormNamesItsFilesByItsSuffixes) {
+    auto& fu = engine::FileUtils::getInstance();
+    auto saved = fu.getSearchPaths();
+    fu.setRootDir(VELMORA_SOURCE_DIR);
+    fu.setSearchPaths({});
+    auto& data = engine::ArmatureDataManager::getInstance();
+    const std::string cover = "tests/fixtures/anim/loader_probe";
+    {
+        ArmatureLoads loads;
+        loadArmatureJson(cover); // one sprite sheet: "0" before the image and list suffixes
+        EXPECT_TRUE(loads.asked(cover + "0.png"));
+        EXPECT_TRUE(loads.asked(cover + "0.plist"));
+        EXPECT_NE(data.getAnimationData("loader_probe"), nullptr);
+    }
+    data.removeArmatureFileInfo(cover + ".ExportJson");
+    {
+        ArmatureLoads loads;
+        loadArmatureFile("sheets/probe_img", "sheets/probe_frames", cover);
+        EXPECT_TRUE(loads.asked("sheets/probe_img.png"));
+        EXPECT_TRUE(loads.asked("sheets/probe_frames.plist"));
+        EXPECT_NE(data.getAnimationData("loader_probe"), nullptr);
+    }
+    data.removeArmatureFileInfo(cover + ".ExportJson");
+    {
+        ArmatureLoads loads;
+        loadArmature(cover); // the description alone
+        EXPECT_TRUE(loads.lines.empty());
+        EXPECT_NE(data.getAnimationData("loader_probe"), nullptr);
+        loadArmatureCsb("tests/fixtures/anim/change_weapon");
+        EXPECT_TRUE(loads.asked("tests/fixtures/anim/change_weapon.csb"));
+    }
+    data.removeArmatureFileInfo(cover + ".ExportJson");
+    fu.setRootDir("");
+    fu.setSearchPaths(saved);
+}
+
+TEST(ValueFunctions, DebugTableDumpPrintsOnlyInDebug) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    Json t = Json::parse(R"({"name": "x", "n": 3, "list": [true, "y"]})");
+    print_debug_table(t);
+    EXPECT_TRUE(lines.empty());
+    isDebug = true;
+    print_debug_table(t, 1);
+    isDebug = false;
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"    [\"name\"] = \"x\",", "    [\"n\"] = 3,", "    [\"list\"] = {",
+                                               "        [1] = true,", "        [2] = \"y\",", "    },"}));
 }

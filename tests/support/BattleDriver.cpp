@@ -9,6 +9,7 @@
 #include "engine/FileUtils.h"
 #include "game/BattleFlags.h"
 #include "manager/ManagerMonster.h"
+#include "sound/Sound.h"
 
 namespace testsupport {
 
@@ -24,6 +25,7 @@ BattleDriver::BattleDriver(BattleDriverOptions o) : options(o), sceneActs(o.scen
     engine::installClock(clock);
     engine::Director::getInstance().reset();
     engine::AudioEngine::getInstance().setBackend(nullptr);
+    if (!g_sound) g_sound = Sound::create();
     scene = engine::Scene::create();
     scene->setName("battle");
     engine::Director::getInstance().runWithScene(scene);

@@ -1,0 +1,340 @@
+#include "data/ConfigTablesCheck.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "GameGlobal.h"
+#include "JsonConfig.h"
+#include "util/ValueFunctions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Ids = std::set<std::string>;
+
+// An id as the tables write it, as text: 12 and "12" are one id.
+std::optional<std::string> idText(const Json* v) {
+    if (!v) return std::nullopt;
+    if (v->is_number_integer()) return std::to_string(v->get<long long>());
+    if (v->is_number_float()) {
+        double d = v->get<double>();
+        if (d == static_cast<double>(static_cast<long long>(d))) return std::to_string(static_cast<long long>(d));
+        return std::nullopt;
+    }
+    if (v->is_string()) return v->get<std::string>();
+    return std::nullopt;
+}
+
+std::string shapeName(JsonShape s) {
+    return s == JsonShape::Array ? "an array" : "an object";
+}
+
+class Checker {
+public:
+    explicit Checker(const std::string& resDir) : res_(resDir) {}
+
+    ConfigCheckReport run() {
+        readTables();
+        checkFixedFiles();
+        checkLinks();
+        return std::move(report_);
+    }
+
+private:
+    void problem(const std::string& file, const std::string& what) { report_.problems.push_back(file + ": " + what); }
+    void rowProblem(const std::string& file, const std::string& row, const std::string& what) {
+        report_.problems.push_back(file + " " + row + ": " + what);
+    }
+
+    // nullopt when the file is missing (noted or reported by the caller) or unusable (reported).
+    std::optional<Json> read(const std::string& rel, bool* missing) {
+        *missing = false;
+        std::ifstream in(res_ / rel, std::ios::binary);
+        if (!in) {
+            *missing = true;
+            return std::nullopt;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        ++report_.filesRead;
+        auto parsed = engine::parseJson(text.str());
+        if (!parsed) {
+            problem(rel, "not valid JSON");
+            return std::nullopt;
+        }
+        return parsed;
+    }
+
+    void readTables() {
+        for (int id = 1; id <= g_enum_n_json_file_name_id::kCount; ++id) {
+            const std::string file(getJsonFileName(id));
+            if (tables_.count(file) || absent_.count(file)) continue;
+            const std::string rel = "json/" + file;
+            bool missing = false;
+            auto t = read(rel, &missing);
+            if (missing) report_.notes.push_back(rel + ": missing; the game reads it as an empty table");
+            if (!t) {
+                absent_.insert(file);
+                continue;
+            }
+            JsonShape want = expectedJsonShape(id);
+            bool ok = want == JsonShape::Array ? t->is_array() : t->is_object();
+            if (!ok) {
+                problem(rel, "expected " + shapeName(want) + " of rows, found " +
+                                 (t->is_array()    ? "an array"
+                                  : t->is_object() ? "an object"
+                                                   : "no table"));
+                absent_.insert(file);
+                continue;
+            }
+            tables_[file] = std::move(*t);
+        }
+    }
+
+    const Json* table(const std::string& file) const {
+        auto it = tables_.find(file);
+        return it == tables_.end() ? nullptr : &it->second;
+    }
+
+    // The rows of an object table keyed by id: each row's "id" must be its key.
+    Ids keyedIds(const std::string& file, bool rowsCarryId) {
+        Ids ids;
+        const Json* t = table(file);
+        if (!t) return ids;
+        for (auto& [key, row] : t->items()) {
+            ids.insert(key);
+            if (!rowsCarryId) continue;
+            auto id = idText(jsonMember(row, "id"));
+            if (!id)
+                rowProblem("json/" + file, key, "row has no \"id\"");
+            else if (*id != key)
+                rowProblem("json/" + file, key, "row's \"id\" is " + *id + ", not its key");
+        }
+        return ids;
+    }
+
+    Ids rowIds(const std::string& file) {
+        Ids ids;
+        const Json* t = table(file);
+        if (!t) return ids;
+        for (auto& row : *t)
+            if (auto id = idText(jsonMember(row, "id"))) ids.insert(*id);
+        return ids;
+    }
+
+    // A row's field names an id of another table; checked only when that table exists.
+    void link(const std::string& file, const std::string& row, const Json& fields, const std::string& field,
+              const std::optional<Ids>& target, const std::string& targetFile, bool optional = false) {
+        if (!target) return;
+        const Json* v = jsonMember(fields, field);
+        if (!v || v->is_null()) {
+            if (!optional) rowProblem("json/" + file, row, "missing field \"" + field + "\"");
+            return;
+        }
+        auto id = idText(v);
+        if (!id || !target->count(*id))
+            rowProblem("json/" + file, row,
+                       "field \"" + field + "\" names " + (id ? *id : v->dump()) + ", which is not in " + targetFile);
+    }
+
+    std::optional<Ids> idsIfPresent(const std::string& file, bool keyed) {
+        if (!table(file)) return std::nullopt;
+        return keyed ? keyedIds(file, false) : rowIds(file);
+    }
+
+    std::optional<Ids> goodIds() {
+        std::optional<Ids> all;
+        for (int id : {g_enum_n_json_file_name_id::GOOD_EQUIPMENT, g_enum_n_json_file_name_id::GOOD_SCROLL,
+                       g_enum_n_json_file_name_id::GOOD_FRAGMENT, g_enum_n_json_file_name_id::GOOD_SOUL,
+                       g_enum_n_json_file_name_id::GOOD_SUPPLY}) {
+            auto ids = idsIfPresent(std::string(getJsonFileName(id)), true);
+            if (!ids) continue;
+            if (!all) all.emplace();
+            all->insert(ids->begin(), ids->end());
+        }
+        return all;
+    }
+
+    // Per-battle monster lists: battle id -> rows (a list, or an object of rows).
+    void checkMonsterLists(const std::string& file, const std::optional<Ids>& battles, const std::string& battlesFile,
+                           const std::optional<Ids>& monsters, const std::optional<Ids>& goods) {
+        const Json* t = table(file);
+        if (!t) return;
+        for (auto& [battle, rows] : t->items()) {
+            if (battles && !battles->count(battle))
+                rowProblem("json/" + file, battle, "battle " + battle + " is not in " + battlesFile);
+            if (!rows.is_array() && !rows.is_object()) {
+                rowProblem("json/" + file, battle, "expected the battle's list of monster rows");
+                continue;
+            }
+            for (auto& row : rows) {
+                link(file, battle, row, "monster_id", monsters, "AllMonsters.json");
+                for (int k = 1; k <= 6; ++k)
+                    link(file, battle, row, "prop_" + std::to_string(k), goods, "the goods tables", true);
+            }
+        }
+    }
+
+    void checkLinks() {
+        const std::optional<Ids> monsters = idsIfPresent("AllMonsters.json", true);
+        const std::optional<Ids> goods = goodIds();
+        std::optional<Ids> scenes;
+        if (battleScenes_) scenes = battleScenes_;
+
+        // The campaign: a stage names its chapter, a battle its stage, a monster list its battle.
+        std::optional<Ids> chapters;
+        if (table("AllChapters.json"))
+            chapters =
+                table("AllChapters.json")->is_array() ? rowIds("AllChapters.json") : keyedIds("AllChapters.json", true);
+        // A stage names its chapter by position, so chapter ids must be the positions 1 .. n.
+        if (chapters)
+            for (size_t n = 1; n <= chapters->size(); ++n)
+                if (!chapters->count(std::to_string(n)))
+                    problem("json/AllChapters.json", "chapter ids must run 1 .. " + std::to_string(chapters->size()) +
+                                                         "; " + std::to_string(n) + " is missing");
+        std::optional<Ids> stages;
+        if (table("AllStages.json")) stages = keyedIds("AllStages.json", true);
+        std::optional<Ids> battles;
+        if (table("AllBattles.json")) battles = keyedIds("AllBattles.json", true);
+        if (const Json* t = table("AllStages.json"))
+            for (auto& [key, row] : t->items())
+                link("AllStages.json", key, row, "chapter", chapters, "AllChapters.json");
+        if (const Json* t = table("AllBattles.json"))
+            for (auto& [key, row] : t->items()) {
+                link("AllBattles.json", key, row, "stage", stages, "AllStages.json");
+                link("AllBattles.json", key, row, "scene", scenes, "battleground/battleScene.json", true);
+            }
+        checkMonsterLists("AllBattleMonsters.json", battles, "AllBattles.json", monsters, goods);
+
+        // The activities: the same shape, over the activity battles.
+        std::optional<Ids> activityBattles;
+        if (table("ActivityLDTable.json")) activityBattles = keyedIds("ActivityLDTable.json", true);
+        if (const Json* t = table("ActivityLDTable.json"))
+            for (auto& [key, row] : t->items())
+                link("ActivityLDTable.json", key, row, "scene", scenes, "battleground/battleScene.json", true);
+        checkMonsterLists("ActivityMonsters.json", activityBattles, "ActivityLDTable.json", monsters, goods);
+        if (const Json* t = table("ActivityBase.json"))
+            for (const char* member : {"AMode", "Activity"}) {
+                const Json* list = jsonMember(*t, member);
+                if (!list || !list->is_array())
+                    problem("json/ActivityBase.json", std::string("expected a list \"") + member + "\"");
+            }
+
+        // A dragon battle's background is its boss's scene.
+        if (const Json* t = table("AllBLMonsters.json"))
+            for (auto& row : *t)
+                link("AllBLMonsters.json", idText(jsonMember(row, "id")).value_or("?"), row, "task_scene", scenes,
+                     "battleground/battleScene.json");
+
+        // Tables keyed by monster id: a monster's or a dragon boss's (a dragon battle runs the same enemy actor).
+        Ids dragons;
+        if (const Json* t = table("AllBLMonsters.json"))
+            for (auto& row : *t)
+                if (auto id = idText(jsonMember(row, "id"))) dragons.insert(*id);
+        for (const char* file : {"monster_ai.json", "monster_sound_config.json"}) {
+            const Json* t = table(file);
+            if (!t || !monsters) continue;
+            for (auto& [key, v] : t->items()) {
+                (void)v;
+                if (!monsters->count(key) && !dragons.count(key))
+                    rowProblem(std::string("json/") + file, key,
+                               "monster " + key + " is not in AllMonsters.json or AllBLMonsters.json");
+            }
+        }
+
+        // Achievement rewards.
+        if (const Json* t = table("achievement_info.json"))
+            for (auto& row : *t) {
+                std::string id = idText(jsonMember(row, "id")).value_or("?");
+                for (int k = 1; k <= 3; ++k)
+                    link("achievement_info.json", id, row, "prop_id_" + std::to_string(k), goods, "the goods tables",
+                         true);
+            }
+    }
+
+    void checkFixedFiles() {
+        bool missing = false;
+        // Enemy effects: per element, the armature file and name of its block and its hit sparks.
+        const std::string eftFile = "json/enemydefandhureft.json";
+        if (auto eft = read(eftFile, &missing)) {
+            for (const char* kind : {"effectsDefense", "effectsHurt"}) {
+                const Json* byElement = jsonMember(*eft, kind);
+                if (!byElement || !byElement->is_object()) {
+                    problem(eftFile, std::string("expected an object \"") + kind + "\"");
+                    continue;
+                }
+                for (int e = 1; e <= 6; ++e) {
+                    const std::string element(elementNameOf(e));
+                    const Json* entry = jsonMember(*byElement, element);
+                    for (const char* field : {"effectArmatureFile", "effectArmatureName"})
+                        if (!entry || initJsonField(*entry, field, "").empty())
+                            problem(eftFile, std::string(kind) + "." + element + ": missing \"" + field + "\"");
+                }
+            }
+        } else if (missing) {
+            problem(eftFile, "missing");
+        }
+
+        // Battle backgrounds: each scene has its four layers.
+        const std::string sceneFile = "battleground/battleScene.json";
+        if (auto scenes = read(sceneFile, &missing)) {
+            if (!scenes->is_object()) {
+                problem(sceneFile, "expected an object keyed by scene name");
+            } else {
+                battleScenes_.emplace();
+                for (auto& [name, entry] : scenes->items()) {
+                    battleScenes_->insert(name);
+                    for (const char* layer : {"far", "middle", "near", "fg"}) {
+                        const Json* l = jsonMember(entry, layer);
+                        if (!l || !l->is_object()) {
+                            rowProblem(sceneFile, name, std::string("missing layer \"") + layer + "\"");
+                            continue;
+                        }
+                        const Json* f = jsonMember(*l, "file");
+                        if (f && !f->is_string())
+                            rowProblem(sceneFile, name, std::string(layer) + ".file: expected a file name");
+                    }
+                    const Json* music = jsonMember(entry, "music");
+                    if (music && !music->is_string()) rowProblem(sceneFile, name, "music: expected a sound name");
+                }
+            }
+        } else if (missing) {
+            problem(sceneFile, "missing");
+        }
+
+        // Battle tunables.
+        const std::string configFile = "data_config.json";
+        if (auto cfg = read(configFile, &missing)) {
+            const Json* battle = jsonMember(*cfg, "battleConfig");
+            const Json* breaks = battle ? jsonMember(*battle, "attackBreakTimes") : nullptr;
+            if (!breaks || !breaks->is_object() || !jsonMember(*breaks, "middle") ||
+                !jsonMember(*breaks, "middle")->is_number())
+                problem(configFile, "battleConfig.attackBreakTimes needs a number \"middle\"");
+            const Json* scene = jsonMember(*cfg, "battleScene");
+            for (const char* key : {"riposteActionSlowMagnification", "winActionSlowMagnification"}) {
+                const Json* v = scene ? jsonMember(*scene, key) : nullptr;
+                if (!v || !v->is_number())
+                    problem(configFile, std::string("battleScene needs a number \"") + key + "\"");
+            }
+        } else if (missing) {
+            problem(configFile, "missing");
+        }
+    }
+
+    fs::path res_;
+    ConfigCheckReport report_;
+    std::map<std::string, Json> tables_;
+    std::set<std::string> absent_;
+    std::optional<Ids> battleScenes_;
+};
+
+} // namespace
+
+ConfigCheckReport checkConfigTables(const std::string& resDir) {
+    return Checker(resDir).run();
+}

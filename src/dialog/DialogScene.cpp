@@ -1,0 +1,7 @@
+#include "dialog/DialogScene.h"
+
+#include "engine/Director.h"
+
+engine::ScenePtr getDialogScene() {
+    return engine::Director::getInstance().getRunningScenePtr();
+}

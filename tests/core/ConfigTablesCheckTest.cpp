@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "data/ConfigTablesCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ConfigTablesCheck, TheRepositoryDataIsSound) {
+    ConfigCheckReport report = checkConfigTables(std::string(VELMORA_SOURCE_DIR) + "/res");
+    for (const auto& p : report.problems)
+        ADD_FAILURE() << p;
+    EXPECT_GT(report.filesRead, 20u);
+}
+
+// A small tree with one fault of each kind beside rows that are sound.
+class BrokenTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        res = fs::temp_directory_path() / ("velmora-check-" + std::to_string(::getpid())) / "res";
+        fs::create_directories(res / "json");
+        fs::create_directories(res / "battleground");
+    }
+    void TearDown() override { fs::remove_all(res.parent_path()); }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(res / rel) << text; }
+    fs::path res;
+};
+
+TEST_F(BrokenTree, ReportsEachFaultWithItsFileAndRow) {
+    write("json/AllChapters.json", R"({"1": {"id": 1}, "3": {"id": 3}})");
+    write("json/AllStages.json", R"({"11": {"id": 11, "chapter": 1}, "12": {"id": 13, "chapter": 5}})");
+    write("json/AllBattles.json",
+          R"({"101": {"id": 101, "stage": 11, "scene": "1"}, "102": {"id": 102, "stage": 99, "scene": "9"}})");
+    write("json/AllBattleMonsters.json", R"({
+        "101": [{"battle": 101, "monster_id": 1001, "prop_1": 2001, "prop_2": null},
+                {"battle": 101, "monster_id": 1009, "prop_3": "3005"}],
+        "103": [{"battle": 103, "monster_id": 1001}]})");
+    write("json/AllMonsters.json", R"({"1001": {"id": 1001}})");
+    write("json/AllEquipments.json", R"({"2001": {"id": 2001}})");
+    write("json/monster_ai.json", R"({"1001": [], "2002": []})");
+    write("json/AllBLMonsters.json", R"([{"id": 8001, "task_scene": "1"}, {"id": 8002, "task_scene": "dragon"}])");
+    write("json/HeroLevelUpTable.json", R"({"1": {"exp": 10}})");
+    write("json/Guide.json", "[{\"id\": 1},");
+    write("json/ActivityBase.json", R"({"AMode": {}})");
+    write(
+        "battleground/battleScene.json",
+        R"({"1": {"far": {}, "middle": {}, "near": {}, "fg": {"file": 3}}, "2": {"far": {}, "middle": {}, "fg": {}}})");
+    write(
+        "data_config.json",
+        R"({"battleConfig": {"attackBreakTimes": {"slow": 0.4}}, "battleScene": {"riposteActionSlowMagnification": 0.5}})");
+
+    ConfigCheckReport report = checkConfigTables(res.string());
+    std::vector<std::string> expected = {
+        // shapes
+        "json/HeroLevelUpTable.json: expected an array of rows, found an object",
+        "json/Guide.json: not valid JSON",
+        "json/ActivityBase.json: expected a list \"AMode\"",
+        "json/ActivityBase.json: expected a list \"Activity\"",
+        // ids that do not resolve, and a row that disagrees with its key
+        "json/AllChapters.json: chapter ids must run 1 .. 2; 2 is missing",
+        "json/AllStages.json 12: row's \"id\" is 13, not its key",
+        "json/AllStages.json 12: field \"chapter\" names 5, which is not in AllChapters.json",
+        "json/AllBattles.json 102: field \"stage\" names 99, which is not in AllStages.json",
+        "json/AllBattles.json 102: field \"scene\" names 9, which is not in battleground/battleScene.json",
+        "json/AllBattleMonsters.json 101: field \"monster_id\" names 1009, which is not in AllMonsters.json",
+        "json/AllBattleMonsters.json 101: field \"prop_3\" names 3005, which is not in the goods tables",
+        "json/AllBattleMonsters.json 103: battle 103 is not in AllBattles.json",
+        "json/monster_ai.json 2002: monster 2002 is not in AllMonsters.json or AllBLMonsters.json",
+        "json/AllBLMonsters.json 8002: field \"task_scene\" names dragon, which is not in "
+        "battleground/battleScene.json",
+        // fixed data files
+        "json/enemydefandhureft.json: missing",
+        "battleground/battleScene.json 1: fg.file: expected a file name",
+        "battleground/battleScene.json 2: missing layer \"near\"",
+        "data_config.json: battleConfig.attackBreakTimes needs a number \"middle\"",
+        "data_config.json: battleScene needs a number \"winActionSlowMagnification\"",
+    };
+    auto problems = report.problems;
+    std::sort(problems.begin(), problems.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(problems, expected);
+
+    // A table not there yet is a note: the game reads it as an empty table.
+    EXPECT_NE(std::find(report.notes.begin(), report.notes.end(),
+                        "json/vip.json: missing; the game reads it as an empty table"),
+              report.notes.end());
+    EXPECT_EQ(std::count_if(report.notes.begin(), report.notes.end(),
+                            [](const std::string& n) { return n.find("AllMonsters.json") != std::string::npos; }),
+              0);
+}
+
+} // namespace
