@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/EnemyDataCheck.h"
 #include "data/RecordsCheck.h"
 #include "engine/FileUtils.h"
 #include "data/ConfigTablesCheck.h"
@@ -76,6 +77,8 @@ size_t checkRecords(const fs::path& res, Problems& problems) {
     fu.setSearchPaths({res.filename().string(), (res.filename() / "json").string()});
     auto found = checkRecordTables();
     problems.insert(problems.end(), found.begin(), found.end());
+    auto enemy = checkEnemyTables();
+    problems.insert(problems.end(), enemy.begin(), enemy.end());
     return filesUnder(res, [](const std::string& rel) { return rel.rfind("json/", 0) == 0 && endsWith(rel, ".json"); })
         .size();
 }
