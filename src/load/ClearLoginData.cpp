@@ -10,14 +10,14 @@
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
 
-// The managers join here as the load creates them. The player record itself
-// stays: the next login overwrites it.
+// The managers join the clean-up as the login load comes to create them. The
+// player record itself stays: the next login overwrites it.
 void clearLoginData() {
     SceneSequence::clear();
-    ManagerFightConfig::clear();
-    ManagerWeapon::clear();
     g_scenesequence = nullptr;
     ManagerDropDuplicate::clear();
+    ManagerFightConfig::clear();
+    ManagerWeapon::clear();
     ManagerLevel::clear();
     ManagerDrop::clear();
     ManagerUserData::clear();
