@@ -12,6 +12,7 @@
 
 #include "GameMain.h"
 #include "data/EnemyDataCheck.h"
+#include "data/PlayerDataCheck.h"
 #include "data/RecordsCheck.h"
 #include "engine/FileUtils.h"
 #include "data/ConfigTablesCheck.h"
@@ -87,6 +88,8 @@ size_t checkRecords(const fs::path& res, Problems& problems) {
     problems.insert(problems.end(), found.begin(), found.end());
     auto enemy = checkEnemyTables();
     problems.insert(problems.end(), enemy.begin(), enemy.end());
+    auto player = checkPlayerDataTables();
+    problems.insert(problems.end(), player.begin(), player.end());
     return filesUnder(res, [](const std::string& rel) { return rel.rfind("json/", 0) == 0 && endsWith(rel, ".json"); })
         .size();
 }
