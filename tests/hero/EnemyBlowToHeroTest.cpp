@@ -4,6 +4,9 @@
 #include "manager/ManagerMonster.h"
 #include "support/ScriptedHero.h"
 
+#include <utility>
+
+
 namespace herotest {
 namespace {
 namespace S = PlayerState;
@@ -113,6 +116,82 @@ TEST_F(HeroStruck, ABlowTurnedBackHurtsTheMonster) {
     EXPECT_TRUE(g_battleFlags.isStartDamageEnemy);
     EXPECT_FALSE(g_battleFlags.isEnemyAttackEvent);
     EXPECT_EQ(shieldCalls(), 0);
+}
+
+// --- the hero's blows on the monster (earth sword of attack 100 against defence 8,
+// absorption 0.8 + 0.5) ---
+
+struct BlowCase {
+    const char* name;
+    const char* motion;
+    int combo;
+    double heroAttack;
+    double comboBonus; // value of a GENERALS_ATTACK_COMBO_HURT_PERCENT_ADD result, 0 for none
+    int damage;        // getHeroCurAttack
+};
+
+class HeroBlow : public HeroStruck, public ::testing::WithParamInterface<BlowCase> {};
+
+TEST_P(HeroBlow, DamageOfTheCurrentAttack) {
+    const auto& c = GetParam();
+    arm("fire");
+    player->setHeroAttack(c.heroAttack);
+    player->pCurMotion = c.motion;
+    g_battleFlags.attackCombo = c.combo;
+    std::vector<SkillReturnInfo> results;
+    if (c.comboBonus > 0)
+        results.push_back({g_enum_n_skill_return_value_type::NUMBER, E::GENERALS_ATTACK_COMBO_HURT_PERCENT_ADD,
+                           c.comboBonus});
+    EXPECT_EQ(player->getHeroCurAttack(results), c.damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeroBlow,
+    ::testing::Values(BlowCase{"heavy", "attack_heavy", 0, 100, 0, 120},         // 92 x 1.3 = 119.6
+                      BlowCase{"heavyCombo4", "attack_heavy", 4, 100, 0, 120},
+                      BlowCase{"heavyCombo5", "attack_heavy", 5, 100, 0, 132},   // x 1.1
+                      BlowCase{"heavyCombo9", "attack_heavy", 9, 100, 0, 132},
+                      BlowCase{"heavyCombo10", "attack_heavy", 10, 100, 0, 144}, // x 1.2
+                      BlowCase{"comboBonus", "attack_combo3", 10, 100, 0.5, 216},
+                      BlowCase{"weakAtCombo12", "attack_weak2", 12, 100, 0, 30}, // no combo factor, x 0.25
+                      BlowCase{"riposte", "attack_riposte", 0, 100, 0, 180},     // x 1.5
+                      BlowCase{"halfPointBase", "attack_heavy", 0, 8.5, 0, 1},   // base 0.5
+                      BlowCase{"noBase", "attack_heavy", 0, 5, 0, 2}),           // base 1
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeroStruck, ACriticalHitFrameRollsOnceAndCountsHalfAgain) {
+    arm("fire");
+    player->crit_probability = 1000;
+    player->pCurMotion = "attack_heavy";
+    player->onHeroFrameEvent("attack_heavy");
+    EXPECT_DOUBLE_EQ(player->getEnemyDamageValue(), 180);
+    EXPECT_EQ(skills->countCalls("setSkillTriggerState", T::CRIT), 1);
+    EXPECT_EQ(skills->countCalls("getBufferValue", E::GENERALS_CRIT_PERCENT_ADD), 1) << "rolled more than once";
+    EXPECT_TRUE(player->isHeroKeyFrame);
+}
+
+// A bonus to the attack's points that only the first query sees.
+class OneShotSkills : public testsupport::ScriptedSkills {
+public:
+    double getBufferValue(int effectType) override {
+        if (effectType == E::GENERALS_AP_POINT_ADD) {
+            record("getBufferValue", effectType);
+            return std::exchange(pending, 0.0);
+        }
+        return ScriptedSkills::getBufferValue(effectType);
+    }
+    double pending = 20;
+};
+
+TEST_F(HeroStruck, AOneShotAttackBonusReachesTheBlowsDamage) {
+    arm("fire");
+    auto oneShot = std::make_shared<OneShotSkills>();
+    player->skilleffects = oneShot;
+    player->crit_probability = -1000;
+    player->pCurMotion = "attack_heavy";
+    player->onHeroFrameEvent("attack_heavy");
+    EXPECT_DOUBLE_EQ(player->getEnemyDamageValue(), 146); // (120 - 8) x 1.3 = 145.6
+    EXPECT_DOUBLE_EQ(oneShot->pending, 0);
 }
 
 } // namespace
