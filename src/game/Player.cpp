@@ -142,8 +142,7 @@ engine::NodePtr Player::create(std::vector<GeneralsPtr> heroes) {
 
 void Player::applyGradeValues(const BaseGenerals& hero) {
     const std::string grade = hero.getGradeTypeString();
-    const auto rows = g_managerweapon ? g_managerweapon->getGeneralsEquitmentGradeInfoById(hero.getId())
-                                      : std::vector<const engine::Json*>{};
+    const auto rows = ManagerWeapon::getInstance().getGeneralsEquitmentGradeInfoById(hero.getId());
     for (size_t i = 0; i < rows.size() && i < 11; ++i) {
         const engine::Json& row = *rows[i];
         if (initJsonField(row, "grade", "") != grade) continue;
