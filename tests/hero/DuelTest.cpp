@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "game/BattleFlags.h"
 #include "manager/ManagerMonster.h"
+#include "game/SkillTriggerState.h"
 #include "manager/ManagerWeapon.h"
 #include "support/BattleDriver.h"
 #include "support/RecordTables.h"
@@ -126,6 +127,45 @@ TEST_F(Duel, ParryRiposteGuardHitComboKillNextMonsterVictory) {
                    "monster takes 132", "dies 1001", "enter 1001", "engage 1001", "dies 1001", "victory"});
     EXPECT_TRUE(d->won());
     EXPECT_FALSE(d->lost());
+}
+
+TEST_F(Duel, ARotationBattleBringsOnTheNextLivingHeroUntilNoneIsLeft) {
+    // Two blows of 16 fell each hero; the hero in slot 2 is already dead.
+    auto fallen = hero(102, 20);
+    fallen->setIsAlive(false);
+    start({hero(101, 20), fallen, hero(103, 20)}, {5000}, true);
+    ASSERT_TRUE(d->runUntil([&] { return d->over(); }, 40)) << log();
+    expectInOrder({"hero dies 1", "hero on 3", "engage 1001", "hero dies 3", "defeat"});
+    EXPECT_EQ(d->find("hero on 2"), d->events.size()) << "a dead hero came on";
+    EXPECT_TRUE(d->lost());
+    EXPECT_TRUE(d->player->isHeroAllDead());
+    EXPECT_EQ(d->player->getHeroDeadTimes(), 2);
+    EXPECT_EQ(d->skills().countCalls("setSkillTriggerState", g_enum_n_skill_trigger_state::PLAYER_DIE), 2);
+}
+
+TEST_F(Duel, TheSharedPoolRunsOutAndTheBattleIsLost) {
+    start({hero(101), hero(104)}, {5000});
+    d->heroHp = 30;
+    d->player->setHeroMaxHp(30);
+    ASSERT_TRUE(d->runUntil([&] { return d->over(); }, 20)) << log();
+    EXPECT_TRUE(d->lost());
+    EXPECT_EQ(d->player->getPlayerState(), PlayerState::DEAD);
+    EXPECT_TRUE(d->player->heroIsDead());
+    // A lost battle takes no more presses.
+    const auto before = d->player->pCurMotion;
+    d->player->attackButton();
+    EXPECT_EQ(d->player->pCurMotion, before);
+}
+
+TEST_F(Duel, TheLastMonsterFallingEndsInTheWinPose) {
+    start({hero(101)}, {30});
+    engage();
+    d->press(HeroPress::Kind::Attack);
+    ASSERT_TRUE(d->runUntil([&] { return d->won(); }, 10)) << log();
+    // "win" ran to its end: the state reads idle again, the pose holds.
+    EXPECT_TRUE(d->player->guideHeroWindOver);
+    EXPECT_EQ(d->player->getPlayerState(), PlayerState::IDEL);
+    EXPECT_TRUE(d->logged("victory"));
 }
 
 } // namespace
