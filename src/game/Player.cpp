@@ -25,6 +25,11 @@
 std::shared_ptr<Player> g_player;
 engine::Json hero_sound_effect_config = engine::Json::object();
 
+void loadHeroSoundConfig() {
+    hero_sound_effect_config = getJsonData(g_enum_n_json_file_name_id::HERO_SOUND_CONFIG);
+    if (!hero_sound_effect_config.is_object()) hero_sound_effect_config = engine::Json::object();
+}
+
 namespace {
 namespace E = g_enum_n_skill_effect_type;
 namespace T = g_enum_n_skill_trigger_state;
@@ -731,7 +736,7 @@ void Player::onHeroFrameEvent(const std::string& name) {
     if (weapon && name == weapon->getSType() + "_hurt") actionHurtKeyFrame = true;
     for (size_t i = 0; i < hero_selected_soundeft_keyframe.size(); ++i)
         if (hero_selected_soundeft_keyframe[i] == name && g_sound)
-            g_sound->playEffect("res/sound/" + hero_selected_soundeft_filename[i] + ".mp3");
+            g_sound->playEffect(hero_selected_soundeft_filename[i]);
     lastHitEvent_ = currentHitEvent();
     lastEffectEvent_ = currentEffectEvent();
     if (name == lastEffectEvent_ && attackEffect) {

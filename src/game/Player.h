@@ -296,3 +296,6 @@ extern std::shared_ptr<Player> g_player;
 
 // The hero sound table (hero_sound_effects.json): per weapon-kind name, frame event -> sound.
 extern engine::Json hero_sound_effect_config;
+
+// Decodes "hero_sound_effects.json" into hero_sound_effect_config; the login data load runs it.
+void loadHeroSoundConfig();

@@ -1,5 +1,10 @@
 #include "HeroTestSupport.h"
+#include <algorithm>
+
+#include "engine/AudioEngine.h"
+#include "engine/RecordingAudioBackend.h"
 #include "game/SkillTriggerState.h"
+#include "sound/Sound.h"
 #include "support/ScriptedHero.h"
 
 namespace herotest {
@@ -150,6 +155,27 @@ TEST_P(HeroDigits, SizeAndPlaceByValue) {
 INSTANTIATE_TEST_SUITE_P(Cases, HeroDigits,
                          ::testing::Values(DigitCase{99, 147}, DigitCase{100, 90}, DigitCase{999, 90},
                                            DigitCase{1000, 40}));
+
+TEST_F(HeroFixture, SoundsOfTheTeamsWeaponKindsPlayOnTheirFrameEvents) {
+    loadHeroSoundConfig();
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+    auto& audio = *engine::AudioEngine::getInstance().recordingBackend();
+    if (!g_sound) g_sound = Sound::create();
+    // Two swords and a fan: each kind's sounds once.
+    Player& p = make({hero(101), hero(102), hero(107)});
+    std::vector<std::string> preloaded;
+    for (const auto& r : audio.recordsOf(engine::AudioRecord::Kind::PreloadEffect))
+        preloaded.push_back(r.file);
+    EXPECT_NE(std::find(preloaded.begin(), preloaded.end(), "res/sound/sword_heavy.mp3"), preloaded.end());
+    EXPECT_NE(std::find(preloaded.begin(), preloaded.end(), "res/sound/fan_heavy.mp3"), preloaded.end());
+    EXPECT_EQ(std::find(preloaded.begin(), preloaded.end(), "res/sound/bow_heavy.mp3"), preloaded.end());
+    audio.clear();
+    p.onHeroFrameEvent("attack_heavy");
+    const auto played = audio.recordsOf(engine::AudioRecord::Kind::PlayEffect);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].file, "res/sound/sword_heavy.mp3");
+    hero_sound_effect_config = engine::Json::object();
+}
 
 } // namespace
 } // namespace herotest
