@@ -45,13 +45,18 @@ std::vector<GeneralsPtr> team(const RecordTables& tables, double hp) {
 }
 
 std::unique_ptr<BattleDriver> battle(const RecordTables& tables, double heroHp, bool rotation,
-                                     const std::vector<long long>& monsters) {
+                                     const std::vector<long long>& ids, double monsterHp = 0) {
+    std::vector<std::shared_ptr<BaseMonster>> monsters;
+    for (long long id : ids) {
+        monsters.push_back(ManagerMonster::getInstance().createMonster(id));
+        if (monsterHp > 0) monsters.back()->setHp(monsterHp);
+    }
     BattleDriverOptions o;
     o.team = team(tables, heroHp);
     o.rotation = rotation;
     o.heroHp = heroHp;
     auto d = std::make_unique<BattleDriver>(o);
-    d->start(monsters);
+    d->start(std::move(monsters));
     d->skills().b_record = false; // a long run would keep every query
     engine::Director::getInstance().setRenderEnabled(false);
     return d;
@@ -64,9 +69,8 @@ void BM_BattleFrameBothActors(benchmark::State& state) {
     ManagerMonster::clear();
     g_data_config = LoadGameData::getDataConfig();
     auto tables = RecordTables::load();
-    auto d = battle(*tables, 1e12, false, {1001});
-    d->enemy->setMaxHp(1e12);
-    d->monsterHp = 1e12;
+    // Neither side can fall: the frames measured are all of the fight.
+    auto d = battle(*tables, 1e12, false, {1001}, 1e12);
     d->runUntil([] { return g_battleFlags.g_enemy_play_other_action; }, 5);
     const float dt = 1.0f / d->options.fps;
     long long frames = 0;
@@ -77,6 +81,7 @@ void BM_BattleFrameBothActors(benchmark::State& state) {
         ++frames;
     }
     report(state, std::chrono::duration<double>(Clock::now() - t0).count(), frames, frames * double(dt));
+    state.counters["fighting"] = d->over() ? 0 : 1;
     d.reset();
     engine::setLogSink(nullptr);
 }

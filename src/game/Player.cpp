@@ -127,6 +127,18 @@ engine::NodePtr Player::create(std::vector<GeneralsPtr> heroes) {
     resurrectionReason = resurrecNone;
     curSwitchType = switchNone;
     initHeroSoundEft();
+    auto& armatures = engine::ArmatureDataManager::getInstance();
+    armatures.addArmatureFileInfo("res/effect/battle/effect_critical.ExportJson");
+    armatures.addArmatureFileInfo("res/armature/skill/battleScene/change_weapon.csb");
+    for (const auto& h : holdWeapons) {
+        if (!h) continue;
+        if (auto it = h->effects_defense.find(h->getAttributeStringType()); it != h->effects_defense.end())
+            armatures.addArmatureFileInfo(it->second.effectArmatureFile);
+        for (const auto& [nature, eft] : h->effects_hurt) {
+            (void)nature;
+            armatures.addArmatureFileInfo(eft.effectArmatureFile);
+        }
+    }
     for (const auto& h : holdWeapons) {
         if (h) {
             changeWeapon(h);
@@ -185,6 +197,8 @@ void Player::changeWeapon(const GeneralsPtr& hero, std::optional<bool> revive, s
     if (skeleton) skeleton->removeFromParent();
     if (attackEffect) attackEffect->removeFromParent();
     if (defenseEffect) defenseEffect->removeFromParent();
+    if (hurtEffect_) hurtEffect_->removeFromParent();
+    hurtEffect_.reset();
     curGenerals = hero;
     curHeroAttackSpeed = "middle";
     monsterAndHeroAllDead = false;
@@ -207,7 +221,6 @@ void Player::changeWeapon(const GeneralsPtr& hero, std::optional<bool> revive, s
     attackEffect->setVisible(false);
     defenseEffect.reset();
     if (auto it = hero->effects_defense.find(nature); it != hero->effects_defense.end()) {
-        engine::ArmatureDataManager::getInstance().addArmatureFileInfo(it->second.effectArmatureFile);
         defenseEffect = engine::Armature::create(it->second.effectArmatureName);
         defenseEffect->setPosition(50, 0);
         defenseEffect->setVisible(false);
@@ -329,6 +342,8 @@ void Player::onExit() {
     skeleton.reset();
     attackEffect.reset();
     defenseEffect.reset();
+    hurtEffect_.reset();
+    criticalEffect_.reset();
     heroReviveTimes = 0;
     for (const auto& s : hero_sound_list)
         if (g_sound) g_sound->unloadEffect(s);
@@ -583,6 +598,16 @@ void Player::playIdel() {
 void Player::playCritical() {
     g_battleFlags.isPlayBigAttackAni = true;
     playAniByName(playerAniSeq::CRITICAL);
+    playCriticalEffect();
+}
+
+void Player::playCriticalEffect() {
+    if (!criticalEffect_ && layer) {
+        criticalEffect_ = engine::Armature::create("effect_critical");
+        criticalEffect_->setTag(2);
+        layer->addChild(criticalEffect_, 2);
+    }
+    if (criticalEffect_) criticalEffect_->getAnimation().play("effect_critical");
 }
 
 void Player::playRiposte() {
@@ -650,6 +675,16 @@ void Player::playHurt() {
 
 void Player::heroHurtEft() {
     g_battleFlags.isResetAttackChargePercent = true;
+    if (hurtEffect_) hurtEffect_->removeFromParent();
+    hurtEffect_.reset();
+    if (weapon && layer) {
+        if (auto it = weapon->effects_hurt.find(heroHurtEftEnemyNature); it != weapon->effects_hurt.end()) {
+            hurtEffect_ = engine::Armature::create(it->second.effectArmatureName);
+            layer->addChild(hurtEffect_, 1);
+            hurtEffect_->setVisible(true);
+            hurtEffect_->getAnimation().play("hurt");
+        }
+    }
     if (!skeleton) return;
     skeleton->stopActionByTag(kTintTag);
     auto tint = engine::Sequence::create(engine::TintTo::create(0.3f, {255, 0, 0}),
@@ -831,10 +866,14 @@ void Player::updateDefenseState() {
         return;
     }
     if (!f.isEnemyAttackEvent) return;
-    takeEnemyBlow();
+    const int big = getPlayerState();
+    // A blow that finds the hero dead never reaches a shield.
+    if (big != S::DEAD && alive)
+        takeEnemyBlow();
+    else if (auto e = enemyActor())
+        e->dropStrike();
     f.isShowHeroDamage = true;
     f.isEnemyAttackEvent = false;
-    const int big = getPlayerState();
     if (alive && superArmour) {
         showDamage();
     } else if (big == S::HIT && alive) {

@@ -256,6 +256,7 @@ private:
     void heroHurtEft();
     void playIdel();
     void playCritical();
+    void playCriticalEffect();
     void playRiposte();
     void playWin();
     void playChangeWeaponEft();
@@ -280,6 +281,7 @@ private:
     std::shared_ptr<engine::SkeletonAnimation> skeleton;
     std::shared_ptr<engine::SkeletonAnimation> attackEffect;
     engine::NodePtr defenseEffect;
+    std::shared_ptr<engine::Armature> hurtEffect_, criticalEffect_;
     bool skeletonLooped_ = false;
     std::string pendingAnimation_;
     bool hasPendingAnimation_ = false;

@@ -4,6 +4,10 @@
 #include "manager/ManagerMonster.h"
 #include "support/ScriptedHero.h"
 
+#include <cmath>
+
+#include "engine/Clock.h"
+
 #include <utility>
 
 
@@ -168,6 +172,17 @@ TEST_F(HeroStruck, ACriticalHitFrameRollsOnceAndCountsHalfAgain) {
     EXPECT_EQ(skills->countCalls("setSkillTriggerState", T::CRIT), 1);
     EXPECT_EQ(skills->countCalls("getBufferValue", E::GENERALS_CRIT_PERCENT_ADD), 1) << "rolled more than once";
     EXPECT_TRUE(player->isHeroKeyFrame);
+}
+
+TEST_F(HeroStruck, TheCriticalDrawIsCutToWholePerMille) {
+    arm("fire");
+    // The roll reseeds by the wall clock's second, so this draw is the roll's own.
+    engine::reseedRandomFromClock();
+    const double perMille = std::floor(engine::random01() * 1000);
+    player->crit_probability = perMille;
+    EXPECT_TRUE(player->isCrit()) << "a draw is cut down to " << perMille << " per mille";
+    player->crit_probability = perMille - 1;
+    EXPECT_FALSE(player->isCrit());
 }
 
 // A bonus to the attack's points that only the first query sees.

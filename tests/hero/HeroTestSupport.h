@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "GameGlobal.h"
+#include "engine/Clock.h"
 #include "LoadGameData.h"
 #include "game/BattleFlags.h"
 #include "game/Enemy.h"
@@ -20,6 +21,8 @@ class HeroFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::useGameData();
+        // A wall clock that stands still: random draws reseeded by its second repeat.
+        engine::installClock(std::make_shared<engine::FakeClock>(1'767'225'600.0));
         g_battleFlags = BattleFlags{};
         g_data_config = LoadGameData::getDataConfig();
         tables = testsupport::RecordTables::load();
@@ -30,6 +33,7 @@ protected:
         g_enemyInstance.reset();
         g_battleFlags = BattleFlags{};
         g_enum_cur_battle_type = g_enum_battle_type::COMMON_TYPE;
+        engine::installClock(nullptr);
     }
     GeneralsPtr hero(int id) {
         auto h = tables->buildHero(id);
