@@ -122,6 +122,52 @@ TEST_F(HeroFixture, AttackCancelWindowRefusesEarlyPresses) {
     EXPECT_NE(p.pCurMotion, first) << "two weak attacks in a row repeat";
 }
 
+struct BreakCase {
+    float into;   // seconds into a weak attack
+    bool accepted;
+};
+
+class AttackBreak : public HeroFixture, public ::testing::WithParamInterface<BreakCase> {};
+
+// The "middle" break time of data_config.json is 0.3 s.
+TEST_P(AttackBreak, APressDuringAnAttackWaitsForTheBreakTime) {
+    Player& p = make();
+    p.attackButton();
+    frame(0.01f); // the attack starts: its timer runs from here
+    frame(GetParam().into);
+    const std::string first = p.pCurMotion;
+    p.attackButton();
+    EXPECT_EQ(p.pCurMotion != first, GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AttackBreak,
+                         ::testing::Values(BreakCase{0.28f, false}, BreakCase{0.3f, true}, BreakCase{0.4f, true}));
+
+TEST_F(HeroFixture, ComboCountsLandedBlowsAndAHurtBreaksIt) {
+    Player& p = make();
+    for (int i = 0; i < 3; ++i) {
+        p.isUpdateUI = true;
+        frame(0.01f);
+    }
+    EXPECT_EQ(g_battleFlags.attackCombo, 3);
+    g_battleFlags.isEnemyAttackEvent = true;
+    frame(0.01f);
+    EXPECT_EQ(g_battleFlags.attackCombo, 0);
+    EXPECT_EQ(p.getMaxCombo(), 3);
+    EXPECT_EQ(p.getHurtFlag(), 0);
+}
+
+TEST_F(HeroFixture, TheRiposteOfferLapsesWithTheParryPose) {
+    Player& p = make();
+    p.defenseButton();
+    g_battleFlags.isEnemyAttackEvent = true;
+    frame(0.05f);
+    ASSERT_TRUE(p.getIsParry());
+    run(1.2);
+    EXPECT_FALSE(p.getIsParry());
+    EXPECT_EQ(p.getPlayerState(), S::IDEL);
+}
+
 TEST_F(HeroFixture, WeakAttacksNeverRepeat) {
     Player& p = make();
     std::string last;
