@@ -790,7 +790,9 @@ void Enemy::calculationDefHurt() {
     auto hero = g_heroInstance.lock();
     if (!hero) return;
     SkillSystem& s = skills();
-    const auto results = s.setSkillTriggerState(T::HIT);
+    // The guarded strike already fired HIT: its answers stand for the guard too.
+    const auto results = strikePending_ ? strikeResults_ : s.setSkillTriggerState(T::HIT);
+    strikePending_ = false;
     const double difference = std::max(0.0, blowDifference(results));
     const double passed = std::floor(s.getBufferValueAndHandle(E::GENERALS_HURT_SHIELD_POINT_REDUCE, difference));
     const std::string heroElement = hero->getCurWeaponAttribu();
@@ -806,10 +808,17 @@ void Enemy::calculationDefHurt() {
     g_battleFlags.isShowHeroDamage = true;
 }
 
+void Enemy::heroTakesStrike() {
+    if (!strikePending_) return;
+    strikePending_ = false;
+    heroDamageValue = skills().getBufferValueAndHandle(E::GENERALS_HURT_SHIELD_POINT_REDUCE, heroDamageValue);
+}
+
 void Enemy::monsterStrike() {
     auto hero = g_heroInstance.lock();
     if (!hero) return;
     SkillSystem& s = skills();
+    strikePending_ = false;
     const auto results = s.setSkillTriggerState(T::HIT);
     const bool dodge = SkillSystem::findSkillEffectInfo(results, E::GENERALS_DODGE).has_value();
     const bool turnedBack =
@@ -822,14 +831,21 @@ void Enemy::monsterStrike() {
     }
     if (invincible || dodge) return;
     if (turnedBack) {
+        // The blow turned back hurts the monster as a landed hero blow does.
         hero->setEnemyDamageValue(calculationEnemyAttack(results));
+        g_battleFlags.isStartDamageEnemy = true;
         showEnemyDamage();
         return;
     }
-    // The damage is stored before the blow is signalled.
-    heroDamageValue = s.getBufferValueAndHandle(E::GENERALS_HURT_SHIELD_POINT_REDUCE, calculationEnemyAttack(results));
-    if (hero->getPlayerSmallState() != PlayerState::PARRY_DEFENSE && hero->getPlayerState() != PlayerState::DEAD)
+    // The damage is stored before the blow is signalled; the shields take their part
+    // when the blow reaches the hero (heroTakesStrike or the guard), never for a blow
+    // that is parried or finds the hero dead.
+    heroDamageValue = calculationEnemyAttack(results);
+    if (hero->getPlayerSmallState() != PlayerState::PARRY_DEFENSE && hero->getPlayerState() != PlayerState::DEAD) {
+        strikePending_ = true;
+        strikeResults_ = results;
         g_battleFlags.isEnemyAttackEvent = true;
+    }
 }
 
 void Enemy::tutorialStrike() {

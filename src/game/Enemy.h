@@ -106,7 +106,14 @@ public:
     // The damage of a normal blow, given the results of the trigger fired for it.
     double calculationEnemyAttack(const std::vector<SkillReturnInfo>& results);
     // The damage of a guarded blow; above 0 it is stored, shown over the hero and signalled.
+    // It reads the trigger results of the strike being guarded and charges the shields
+    // for the blow only now, so a guarded blow fires HIT and meets the shields once.
     void calculationDefHurt();
+    // The strike signalled reaches the hero unguarded: the shields take what they can of
+    // its damage and the rest becomes the hero damage value. Once per strike.
+    void heroTakesStrike();
+    // The strike signalled never reaches the hero (a parry): it costs no shield points.
+    void dropStrike() { strikePending_ = false; }
     // Digits over the monster for the hero actor's enemy damage value. A skill kind of
     // HURT_CONTINUE shows poison; with noSplit given (either way) no combo rows show.
     void showEnemyDamage(std::optional<int> skillKind = std::nullopt, std::optional<bool> noSplit = std::nullopt);
@@ -215,6 +222,9 @@ private:
     void setBehaviour(bool on);
 
     int enemyIndex = 0;
+    // The strike signalled to the hero and not yet resolved by it, with its HIT results.
+    bool strikePending_ = false;
+    std::vector<SkillReturnInfo> strikeResults_;
     std::string ani_type;
     double n_attack = 0, n_defense = 0, n_hp = 0;
     double heroDamageValue = 0;

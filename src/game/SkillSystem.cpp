@@ -28,9 +28,19 @@ double SkillSystem::getBufferValueAndHandle(int effectType, double damage) {
     return damage;
 }
 
-void SkillSystem::removeBufferByType(int kind) {
-    record("removeBufferByType", kind);
+void SkillSystem::removeBufferByType(int kind, int heroId) {
+    record("removeBufferByType", kind, heroId);
 }
+
+void SkillSystem::addWeaponEnergyValue(int smallState, double value) {
+    record("addWeaponEnergyValue", smallState, value);
+}
+
+void SkillSystem::addBufferHpAdd(int heroId, double points) {
+    record("addBufferHpAdd", heroId, points);
+}
+
+void SkillSystem::update(float) {}
 
 double SkillSystem::neutralBufferValue(int effectType) {
     namespace E = g_enum_n_skill_effect_type;

@@ -50,8 +50,15 @@ public:
     bool isBufferOn(int effectType) { return getBufferValue(effectType) != 0; }
     // The damage that passes the hero's shields (GENERALS_HURT_SHIELD_POINT_REDUCE).
     virtual double getBufferValueAndHandle(int effectType, double damage);
-    // Kind 1: the buffs aimed at the monster, at its death.
-    virtual void removeBufferByType(int kind);
+    // Kind 1: the buffs aimed at the monster, at its death; kind 2: the previous hero's
+    // buffs that need their hero on stage, at a hero change (heroId given).
+    virtual void removeBufferByType(int kind, int heroId = 0);
+    // Skill energy for the hero's current move (a small state) and the harm it took.
+    virtual void addWeaponEnergyValue(int smallState, double value);
+    // Heals the hero on stage by points (life steal).
+    virtual void addBufferHpAdd(int heroId, double points);
+    // The skill system's own frame.
+    virtual void update(float dt);
 
     // What a battle without buffs answers for an effect type: 1 for the hero's attack
     // multipliers and the monster's attack and defence divisors, else 0.

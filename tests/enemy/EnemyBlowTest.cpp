@@ -174,8 +174,8 @@ TEST_P(Strike, TurnedAwayOrSignalled) {
     if (c.turnedBack) {
         EXPECT_DOUBLE_EQ(hero().getEnemyDamageValue(), 36 * 1.3);
     }
-    EXPECT_EQ(d->skills().countCalls("getBufferValueAndHandle", E::GENERALS_HURT_SHIELD_POINT_REDUCE),
-              c.storesDamage ? 1 : 0);
+    // The shields are charged when the blow reaches the hero, not at the strike.
+    EXPECT_EQ(d->skills().countCalls("getBufferValueAndHandle", E::GENERALS_HURT_SHIELD_POINT_REDUCE), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,10 +226,11 @@ TEST_F(EnemyBattle, ShieldsTakeWhatTheyCanOfTheBlow) {
     start({1001});
     engage();
     hero().element = "fire";
-    hero().defence = ScriptedHero::Defence::Ignore;
+    hero().defence = ScriptedHero::Defence::Take;
     d->skills().shield = [](double damage) { return damage > 30 ? damage - 30 : 0; };
-    ASSERT_TRUE(d->runUntil([] { return g_battleFlags.isEnemyAttackEvent; }, 3));
+    ASSERT_TRUE(d->runUntil([&] { return hero().hits > 0; }, 3));
     EXPECT_DOUBLE_EQ(enemy().getHeroDamageValue(), 6); // 36 - 30
+    EXPECT_EQ(d->skills().countCalls("getBufferValueAndHandle", E::GENERALS_HURT_SHIELD_POINT_REDUCE), 1);
 }
 
 } // namespace

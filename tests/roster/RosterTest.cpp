@@ -311,7 +311,9 @@ TEST_F(RosterTest, SkeletonOfTheHerosSkin) {
     auto h = roster->createBaseGeneralsById(108);
     auto node = ManagerWeapon::createWeaponWidthArmature(*h);
     ASSERT_TRUE(node);
-    EXPECT_EQ(node->getSkeletonName(), "res/armature/generals/ossel/" + h->getArmatureSkinName() + ".json");
+    // The skin's descriptor is found and read: the node carries its skeleton.
+    EXPECT_FALSE(node->isEmpty());
+    EXPECT_EQ(node->getSkeletonName(), h->getArmatureSkinName());
     EXPECT_FLOAT_EQ(node->getTimeScale(), 1);
     EXPECT_FALSE(node->getParent());
 }

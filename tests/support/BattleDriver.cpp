@@ -1,5 +1,6 @@
 #include "support/BattleDriver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "GameGlobal.h"
@@ -8,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "game/BattleFlags.h"
+#include "game/SkillTriggerState.h"
 #include "manager/ManagerMonster.h"
 #include "sound/Sound.h"
 
@@ -40,6 +42,8 @@ BattleDriver::BattleDriver(BattleDriverOptions o) : options(o), sceneActs(o.scen
 BattleDriver::~BattleDriver() {
     engine::Director::getInstance().reset();
     g_enemyInstance.reset();
+    g_player.reset();
+    g_enum_cur_battle_type = g_enum_battle_type::COMMON_TYPE;
     g_battleFlags = BattleFlags{};
     g_load_update_pause = false;
     engine::installClock(nullptr);
@@ -58,12 +62,33 @@ void BattleDriver::start(std::vector<std::shared_ptr<BaseMonster>> monsters) {
     heroHp = options.heroHp;
     playerHpBar.setMaxHp(heroHp);
 
-    if (!hero) hero = std::make_shared<ScriptedHero>();
-    scene->addChild(hero->attach(), 1);
     enemy = std::make_shared<Enemy>();
     g_enemyInstance = enemy;
-    hero->enemy = enemy;
-    auto enemyLayer = enemy->create(std::move(monsters), hero);
+    std::shared_ptr<HeroSide> heroSide;
+    if (!options.team.empty()) {
+        g_enum_cur_battle_type = options.rotation ? g_enum_battle_type::ISTURN_TYPE : g_enum_battle_type::COMMON_TYPE;
+        player = std::make_shared<Player>();
+        g_player = player;
+        player->skilleffects = std::make_shared<ScriptedSkills>();
+        if (options.rotation) {
+            slotHp.clear();
+            for (const auto& h : options.team)
+                slotHp.push_back(h ? h->getHp() : 0);
+        } else {
+            player->setHeroMaxHp(heroHp);
+        }
+        scene->addChild(player->create(options.team), 1);
+        if (options.rotation) heroHp = slotHp[size_t(player->getHeroIndex() - 1)];
+        playerHpBar.setMaxHp(heroHp);
+        player->getDamageHero()->setScene(scene);
+        heroSide = player;
+    } else {
+        if (!hero) hero = std::make_shared<ScriptedHero>();
+        scene->addChild(hero->attach(), 1);
+        hero->enemy = enemy;
+        heroSide = hero;
+    }
+    auto enemyLayer = enemy->create(std::move(monsters), heroSide);
     if (enemyLayer) {
         enemyLayer->setPosition(564, 560);
         scene->addChild(enemyLayer, 2);
@@ -74,12 +99,174 @@ void BattleDriver::start(std::vector<std::shared_ptr<BaseMonster>> monsters) {
     g_battleFlags.isFirstEnterScene = true;
 }
 
+HeroSide& BattleDriver::side() const {
+    if (player) return *player;
+    return *hero;
+}
+
+void BattleDriver::press(HeroPress::Kind kind) {
+    if (!player || heroHp <= 0) return;
+    if (kind == HeroPress::Kind::Attack) {
+        const std::string before = player->pCurMotion;
+        player->attackButton();
+        log(player->pCurMotion != before || player->getPlayerState() == PlayerState::ATTACK ? "press attack"
+                                                                                               : "press attack refused");
+    } else {
+        player->defenseButton();
+        log(player->getPlayerState() == PlayerState::DEFENSE ? "press defence" : "press defence refused");
+    }
+}
+
+void BattleDriver::pressAt(double at, HeroPress::Kind kind) {
+    presses_.push_back({at, kind});
+    std::stable_sort(presses_.begin(), presses_.end(),
+                     [](const HeroPress& a, const HeroPress& b) { return a.at < b.at; });
+}
+
+void BattleDriver::defendNextStrike(double before) {
+    defendBefore_ = before;
+    defendAt_ = -1;
+}
+
 void BattleDriver::frame() {
     const float dt = 1.0f / options.fps;
+    // Touches arrive between frames.
+    while (!presses_.empty() && presses_.front().at <= time_ + 1e-9) {
+        const auto kind = presses_.front().kind;
+        presses_.erase(presses_.begin());
+        press(kind);
+    }
+    if (defendAt_ >= 0 && time_ + 1e-9 >= defendAt_) {
+        defendAt_ = -1;
+        press(HeroPress::Kind::Defence);
+    }
+    if (ripostePending_) {
+        ripostePending_ = false;
+        if (player && player->getIsParry()) {
+            player->skills().setSkillTriggerState(g_enum_n_skill_trigger_state::RIPOSTE);
+            player->setIsParry(false);
+            g_battleFlags.isClearAttackChargePercent = true;
+            player->setPlayerState(PlayerState::ATTACK);
+            player->setPlayerStateAndCheckAction(PlayerState::CRITICAL_ATTACK, true);
+            log("riposte");
+        }
+    }
     clock->advance(dt);
     ++frame_;
     time_ += dt;
     engine::Director::getInstance().mainLoop(dt);
+    if (player) watchPlayer();
+}
+
+size_t BattleDriver::find(const std::string& what, size_t from) const {
+    for (size_t i = from; i < events.size(); ++i)
+        if (events[i].what == what) return i;
+    return events.size();
+}
+
+void BattleDriver::watchPlayer() {
+    // What the hero did, as the battle screen would show it.
+    const int small = player->getPlayerSmallState();
+    if (small != lastSmall_) {
+        if (small == PlayerState::PARRY_DEFENSE) log("parry");
+        if (small == PlayerState::COMMON_DEFENSE) log("guard");
+        if (small == PlayerState::HIT) log("hit");
+        if (small == PlayerState::COMBO2 || small == PlayerState::COMBO3) log("combo");
+        lastSmall_ = small;
+    }
+    if (player->pCurMotion != lastMotion_) {
+        lastMotion_ = player->pCurMotion;
+        if (lastMotion_ == playerAniSeq::ATTACK_RIPOSTE) log("riposte blow");
+    }
+    // The next strike of the monster: its attack has just started.
+    const bool attacking = enemy->getEnemyState() == enemyState::ATTACK && enemy->isEnemyAttack();
+    const bool attackStarts = attacking && !enemyAttacking_;
+    enemyAttacking_ = attacking;
+    if (defendBefore_ && attackStarts) {
+        auto it = strikeTimes.find(enemy->enemyCurrentAction);
+        if (it != strikeTimes.end()) {
+            defendAt_ = time_ + it->second - *defendBefore_;
+            defendBefore_.reset();
+        }
+    }
+}
+
+void BattleDriver::heroFalls() {
+    auto& f = g_battleFlags;
+    f.isEnemyAttackEvent = false;
+    f.isShowHeroDamage = false;
+    f.g_enemy_play_other_action = false;
+    if (!player) {
+        enemy->setEnemyState(enemyState::IDEL);
+        hero->allDead = true;
+        hero->setPlayerStateAndCheckAction(PlayerState::DEAD, true);
+        lost_ = true;
+        log("defeat");
+        return;
+    }
+    if (auto h = player->getCurHero()) h->setIsAlive(false);
+    player->setHeroIsDead(true);
+    if (!options.rotation) {
+        for (const auto& h : player->holdWeapons)
+            if (h) h->setIsAlive(false);
+        player->setHeroMaxHp(0);
+    }
+    log("hero falls " + std::to_string(player->getHeroIndex()));
+}
+
+void BattleDriver::playerPart(float dt) {
+    auto& f = g_battleFlags;
+    // The charge bars.
+    if (f.isClearAttackChargePercent) {
+        attackCharge_ = 0;
+        attackChargeHeld_ = true;
+    }
+    if (attackChargeHeld_ && f.isResetAttackChargePercent) attackChargeHeld_ = false;
+    if (f.isResetDefenseChargePercent) defenceCharge_ = 0;
+    if (!attackChargeHeld_) attackCharge_ += dt;
+    defenceCharge_ += dt;
+    f.isAttackEnergyFull = attackCharge_ >= player->getAttackEnergySpeed();
+    f.isDefenseEnergyFull = defenceCharge_ >= player->getDefenseEnergySpeed();
+    if (f.isPlayBigAttackAni && options.autoRiposte) ripostePending_ = true;
+
+    // The death of the hero on stage while the monster lives, and the next one.
+    if (player->getHeroIsDead() && !enemy->getMonsterIsDead() && !lost_) {
+        if (player->resurrectionMonsterDeadTimes == 0) {
+            player->heroDeadLogicState();
+            log("hero dies " + std::to_string(player->getHeroIndex()));
+        }
+    }
+    if (player->heroStartDead) {
+        player->heroStartDead = false;
+        player->resetCombo();
+    }
+    if (player->isHeroDeadOver) {
+        player->isHeroDeadOver = false;
+        player->skills().setSkillTriggerState(g_enum_n_skill_trigger_state::PLAYER_DIE);
+        GeneralsPtr next;
+        if (options.rotation)
+            for (const auto& h : player->holdWeapons)
+                if (h && h->getIsAlive()) {
+                    next = h;
+                    break;
+                }
+        if (next) {
+            player->setHeroIsDead(false);
+            player->setSwitchHeroType(Player::switchNormal);
+            player->changeWeapon(next, false, true, player->layer);
+            heroHp = slotHp[size_t(player->getHeroIndex() - 1)];
+            playerHpBar.setMaxHp(heroHp);
+            enemy->comeOnOver = true;
+            enemy->actionId = 1;
+            f.g_enemy_play_other_action = false;
+            player->setPlayerStateAndCheckAction(PlayerState::RUN, true);
+            runTimer_ = options.heroRunSeconds;
+            log("hero on " + std::to_string(player->getHeroIndex()));
+        } else {
+            lost_ = true;
+            log("defeat");
+        }
+    }
 }
 
 void BattleDriver::frames(int n) {
@@ -131,15 +318,17 @@ void BattleDriver::updateBattleLoop(float dt) {
     if (!sceneActs) return;
     auto& f = g_battleFlags;
 
+    if (player) playerPart(dt);
     if (runTimer_ >= 0 && (runTimer_ -= dt) < 0) {
-        enemy->setEnemyState(enemyState::COME);
-        hero->setPlayerStateAndCheckAction(PlayerState::STOP, true);
+        if (!enemy->comeOnOver) enemy->setEnemyState(enemyState::COME);
+        side().setPlayerStateAndCheckAction(PlayerState::STOP, true);
     }
-    if (enemy->comeOnOver && hero->heroStopOver) {
+    bool& stopOver = player ? player->heroStopOver : hero->heroStopOver;
+    if (enemy->comeOnOver && stopOver) {
         enemy->setEnemyState(enemyState::IDEL);
         f.g_enemy_play_other_action = true;
         enemy->comeOnOver = false;
-        hero->heroStopOver = false;
+        stopOver = false;
         log("engage " + std::to_string(enemy->enemy ? enemy->enemy->getId() : 0));
     }
 
@@ -156,23 +345,24 @@ void BattleDriver::updateBattleLoop(float dt) {
         f.isShowHeroDamage = false;
         const double d = enemy->getHeroDamageValue();
         playerHpBar.playDamage(d);
-        heroHp = std::ceil(heroHp - d);
+        heroHp = options.rotation ? std::floor(heroHp - d) : std::ceil(heroHp - d);
         log("hero takes " + std::to_string(static_cast<long long>(d)));
+        if (player && options.rotation) slotHp[size_t(player->getHeroIndex() - 1)] = heroHp;
+        if (player && !options.rotation) player->setHeroMaxHp(std::max(0.0, heroHp));
         if (heroHp <= 0.001) {
             heroHp = 0;
-            f.isEnemyAttackEvent = false;
-            f.isShowHeroDamage = false;
-            enemy->setEnemyState(enemyState::IDEL);
-            f.g_enemy_play_other_action = false;
-            hero->allDead = true;
-            hero->setPlayerStateAndCheckAction(PlayerState::DEAD, true);
-            lost_ = true;
-            log("defeat");
+            heroFalls();
+            if (player && !options.rotation) {
+                enemy->setEnemyState(enemyState::IDEL);
+                player->setPlayerStateAndCheckAction(PlayerState::DEAD, true);
+                lost_ = true;
+                log("defeat");
+            }
         }
     }
     if (f.isStartDamageEnemy) {
         f.isStartDamageEnemy = false;
-        const double d = hero->getEnemyDamageValue();
+        const double d = side().getEnemyDamageValue();
         monsterHp = std::ceil(monsterHp - d);
         log("monster takes " + std::to_string(static_cast<long long>(d)));
         if (monsterHp <= 0) {

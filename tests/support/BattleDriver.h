@@ -1,10 +1,12 @@
 #pragma once
 // A headless battle without the battle screen: the real enemy actor against a
-// scripted hero side, frame by frame, with the battle scene's part played here
+// scripted hero side or the real hero actor (options.team), frame by frame, with the battle scene's part played here
 // (bringing monsters on, the engagement, applying damage to both sides' HP and
 // bars, the death arbitration, the gold drop, the victory). For the tests and
 // benchmarks of the actors until the battle stage exists.
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "game/AnimateBar.h"
 #include "game/Enemy.h"
+#include "game/Player.h"
 #include "support/ScriptedHero.h"
 
 namespace testsupport {
@@ -38,6 +41,19 @@ struct BattleDriverOptions {
     double goldSeconds = 0.8;
     // false: the battle scene's part does nothing, so the flags it consumes wait.
     bool sceneActs = true;
+    // Non-empty: the real hero actor fields these heroes (by slot) in place of the scripted hero.
+    std::vector<GeneralsPtr> team;
+    // A rotation battle: each hero has his own HP and the next living one comes on at a death.
+    bool rotation = false;
+    // The riposte button is touched as soon as it shows.
+    bool autoRiposte = true;
+};
+
+// A press of the real hero's buttons at a battle time.
+struct HeroPress {
+    enum class Kind { Attack, Defence };
+    double at = 0;
+    Kind kind = Kind::Attack;
 };
 
 class BattleDriver {
@@ -63,13 +79,29 @@ public:
     double time() const { return time_; }
     int frameCount() const { return frame_; }
     bool logged(const std::string& what) const;
+    // The position of the first event with that name at or after `from`, or events.size().
+    size_t find(const std::string& what, size_t from = 0) const;
+
+    // --- the real hero's input ---
+    void press(HeroPress::Kind kind);
+    // Presses queued for battle times (kept in time order).
+    void pressAt(double at, HeroPress::Kind kind);
+    // Presses defence this many battle seconds before the next monster strike lands
+    // (the strike's time read from strikeTimes by the attack's name).
+    void defendNextStrike(double before);
+    std::map<std::string, double> strikeTimes = {{"attack_01", 0.9}, {"attack_02", 1.05}, {"attack_03", 1.4}};
 
     BattleDriverOptions options;
     std::shared_ptr<engine::FakeClock> clock;
     engine::ScenePtr scene;
     std::shared_ptr<Enemy> enemy;
     std::shared_ptr<ScriptedHero> hero;
-    ScriptedSkills& skills() { return static_cast<ScriptedSkills&>(*hero->skilleffects); }
+    std::shared_ptr<Player> player;
+    // The hero side in play: the real hero actor when a team is fielded, else the scripted one.
+    HeroSide& side() const;
+    ScriptedSkills& skills() { return static_cast<ScriptedSkills&>(*side().skilleffects); }
+    // Rotation battles: each slot's HP.
+    std::vector<double> slotHp;
     double monsterHp = 0;
     double heroHp = 0;
     AnimateBar playerHpBar, enemyHp;
@@ -82,11 +114,23 @@ private:
     void log(const std::string& what);
     void updateBattleLoop(float dt);
     void enterMonster();
+    void playerPart(float dt);
+    void watchPlayer();
+    void heroFalls();
 
     double time_ = 0;
     int frame_ = 0;
     bool won_ = false, lost_ = false;
     double runTimer_ = -1;
+    std::vector<HeroPress> presses_;
+    std::optional<double> defendBefore_;
+    double defendAt_ = -1;
+    double attackCharge_ = 0, defenceCharge_ = 0;
+    bool attackChargeHeld_ = false;
+    bool ripostePending_ = false;
+    bool enemyAttacking_ = false;
+    int lastSmall_ = PlayerState::NONE;
+    std::string lastMotion_;
 };
 
 } // namespace testsupport

@@ -112,6 +112,7 @@ void ScriptedHero::update(float dt) {
         switch (defence) {
         case Defence::Take:
             ++hits;
+            if (auto e = enemy.lock()) e->heroTakesStrike();
             f.isEnemyAttackEvent = false;
             f.isShowHeroDamage = true;
             f.attackCombo = 0;
@@ -120,6 +121,7 @@ void ScriptedHero::update(float dt) {
             showDamage();
             break;
         case Defence::Parry:
+            if (auto e = enemy.lock()) e->dropStrike();
             handleDefParry();
             break;
         case Defence::Guard:
