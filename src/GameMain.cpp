@@ -16,14 +16,20 @@
 #include "engine/anim/Armature.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "manager/ManagerAchievement.h"
+#include "manager/ManagerBattleBuffer.h"
 #include "manager/ManagerGuide.h"
 #include "manager/ManagerHeartBeat.h"
+#include "manager/ManagerMail.h"
+#include "manager/ManagerMidasTouch.h"
 #include "manager/ManagerTask.h"
 #include "manager/ManagerUserData.h"
+#include "platform/ChannelLoginState.h"
 #include "platform/NativePlatform.h"
 #include "platform/NativeUtil.h"
 #include "platform/PlatformBridge.h"
 #include "sound/Sound.h"
+#include "ui/SelectServer.h"
 #include "ui/TopInfo.h"
 #include "util/NodeFunctions.h"
 #include "util/Popup.h"
@@ -63,6 +69,12 @@ void beginFromFreshState() {
     g_managerheartbeat.reset();
     g_managerguide.reset();
     g_managertask.reset();
+    g_managermail.reset();
+    g_managermidastouch.reset();
+    g_managerachievement.reset();
+    g_managerbattlebuffer.reset();
+    resetChannelLoginState();
+    SelectServer::reset();
     g_sound.reset();
     g_nativeutil.reset();
     g_nativeplatform.reset();

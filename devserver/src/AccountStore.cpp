@@ -76,6 +76,14 @@ Account* AccountStore::findById(std::int64_t userId) {
     return it == byId_.end() ? nullptr : &it->second;
 }
 
+std::vector<Account*> AccountStore::all() {
+    std::vector<Account*> out;
+    out.reserve(byId_.size());
+    for (auto& [id, account] : byId_)
+        out.push_back(&account);
+    return out;
+}
+
 void AccountStore::setPassword(Account& account, std::string_view password) {
     account.salt = randomHex(16);
     account.passwordHash = hashPassword(account.salt, password);

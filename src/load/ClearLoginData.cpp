@@ -1,10 +1,36 @@
 #include "load/ClearLoginData.h"
 
 #include "SceneSequence.h"
+#include "dialog/DialogButton.h"
+#include "dialog/DialogTip.h"
+#include "manager/ManagerGood.h"
+#include "manager/ManagerHeartBeat.h"
+#include "manager/ManagerMonster.h"
+#include "manager/ManagerSacred.h"
 
-// The scene history is all the login builds so far; the managers join it here
-// as the load creates them.
+namespace {
+// Calls the object's clear when the object is set.
+template <class Global, class Clear> void clear(const Global& object, Clear&& objectClear) {
+    if (object) objectClear();
+}
+} // namespace
+
+// What the login load built goes, each manager made anew by the next login. The tutorial, mail,
+// tasks, achievements, cash cow, battle buffs and the player record stay for the next login to refill.
 void clearLoginData() {
-    SceneSequence::clear();
+    // 1. The managers' own clears, in this order.
+    clear(g_scenesequence, [] { SceneSequence::clear(); });
+    clear(g_managermonster, [] { ManagerMonster::clear(); });
+    clear(g_managergood, [] { ManagerGood::clear(); });
+    clear(g_managersacred, [] { ManagerSacred::clear(); });
+    clear(g_dialogtip, [] { g_dialogtip->clear(); });
+    clear(g_dialogbutton, [] { g_dialogbutton->clear(); });
+    clear(g_managerheartbeat, [] { ManagerHeartBeat::clear(); });
+
+    // 2. The globals.
     g_scenesequence = nullptr;
+    g_managermonster.reset();
+    g_managergood.reset();
+    g_managersacred.reset();
+    g_managerheartbeat.reset();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace devserver {
 
@@ -29,6 +30,8 @@ public:
     Account* findByName(const std::string& name);
     Account* findById(std::int64_t userId);
     std::size_t size() const { return byId_.size(); }
+    // Every account, by user id.
+    std::vector<Account*> all();
 
     static void setPassword(Account& account, std::string_view password);
     static bool passwordMatches(const Account& account, std::string_view password);

@@ -6,6 +6,7 @@ void registerDefaultWords(DevServer& server) {
     registerDirectoryWords(server);
     registerCampaignWords(server);
     registerActivityWords(server);
+    registerLoginWords(server);
 }
 
 } // namespace devserver

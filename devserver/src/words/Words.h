@@ -11,5 +11,6 @@ void registerDefaultWords(DevServer& server);
 void registerDirectoryWords(DevServer& server);
 void registerCampaignWords(DevServer& server);
 void registerActivityWords(DevServer& server);
+void registerLoginWords(DevServer& server);
 
 } // namespace devserver

@@ -1,0 +1,223 @@
+#include "load/LoadLoginData.h"
+
+#include <memory>
+
+#include "GameGlobal.h"
+#include "JsonConfig.h"
+#include "LoadGameData.h"
+#include "LoadgameUI.h"
+#include "SceneSequence.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/anim/ArmatureDataManager.h"
+#include "manager/ManagerAchievement.h"
+#include "manager/ManagerBattleBuffer.h"
+#include "manager/ManagerGood.h"
+#include "manager/ManagerGuide.h"
+#include "manager/ManagerHeartBeat.h"
+#include "manager/ManagerMail.h"
+#include "manager/ManagerMidasTouch.h"
+#include "manager/ManagerMonster.h"
+#include "manager/ManagerSacred.h"
+#include "manager/ManagerTask.h"
+#include "platform/PlatformBridge.h"
+#include "util/ValueFunctions.h"
+
+Json result_config;
+Json ai_array;
+Json sound_config_array;
+Json enemyDefAndHurtEft;
+Json hero_sound_effect_config;
+Json allScene;
+Json battleSoundEft;
+engine::ArmaturePtr bigAttackButtonEft01;
+engine::ArmaturePtr bigAttackButtonEft02;
+
+namespace {
+
+std::string g_s_last_login_account;
+
+// A step whose manager is not part of the game yet says so and does nothing.
+void notBuiltYet(const char* step) {
+    engine::logInfo("login load: %s has no manager yet; skipped", step);
+}
+
+// The user id as the reply writes it (a number or a text), as text; "" when it has none.
+std::string accountOf(const Json& reply) {
+    const Json* id = jsonMember(reply, "userId");
+    if (!id) return "";
+    if (id->is_string()) return id->get<std::string>();
+    if (id->is_number_integer()) return id->dump();
+    return "";
+}
+
+// What a logout keeps for the same player to find again must not reach another player.
+void forgetOtherAccount(const Json& reply) {
+    const std::string account = accountOf(reply);
+    if (!g_s_last_login_account.empty() && account != g_s_last_login_account) {
+        engine::debugLog("login load: another account; the last one's mail, tasks and tutorial are dropped");
+        ManagerMail::clear();
+        ManagerTask::clear();
+        ManagerAchievement::clear();
+        ManagerMidasTouch::clear();
+        ManagerGuide::clear();
+    }
+    g_s_last_login_account = account;
+}
+
+void decodeBattleTables() {
+    result_config = getJsonData(g_enum_n_json_file_name_id::BATTLE_RESULT_CONFIG);
+    ai_array = getJsonData(g_enum_n_json_file_name_id::MONSTER_AI);
+    sound_config_array = getJsonData(g_enum_n_json_file_name_id::MONSTER_SOUND_CONFIG);
+    enemyDefAndHurtEft = LoadGameData::getEnemyDefAndHurEftTable();
+    g_data_config = LoadGameData::getDataConfig();
+    hero_sound_effect_config = getJsonData(g_enum_n_json_file_name_id::HERO_SOUND_CONFIG);
+    allScene = LoadGameData::getAllScenes();
+    battleSoundEft = getJsonData(g_enum_n_json_file_name_id::BATTLE_SOUND_CONFIG);
+}
+
+// Registers an animation's files when they are there; an instance made and dropped at once warms its data.
+void warmArmature(const std::string& exportFile, const std::string& name, bool instantiate = true) {
+    auto& files = engine::FileUtils::getInstance();
+    if (!files.isFileExist(exportFile)) {
+        engine::debugLog("login load: no animation %s to warm", exportFile.c_str());
+        return;
+    }
+    engine::ArmatureDataManager::getInstance().addArmatureFileInfo(exportFile);
+    if (instantiate) engine::Armature::create(name);
+}
+
+void warmBattleResources() {
+    warmArmature("ui/loading/loading.ExportJson", "loading");
+    warmArmature("ui/loading/open_the_door.ExportJson", "open_the_door");
+    warmArmature("effect_critical.ExportJson", "effect_critical");
+    warmArmature("res/ui/jinbitexiao/jinbitexiao.ExportJson", "jinbitexiao");
+    warmArmature("res/ui/jinbidiaoluo/jinbidiaoluo.ExportJson", "jinbidiaoluo");
+    warmArmature("res/ui/baoxiang1/baoxiang1.ExportJson", "baoxiang1");
+    warmArmature("boss_appear1.ExportJson", "boss_appear1");
+    warmArmature("boss_appear.ExportJson", "boss_appear");
+    warmArmature("attack.ExportJson", "attack", false);
+    warmArmature("attack_2.ExportJson", "attack_2", false);
+    bigAttackButtonEft01 = engine::FileUtils::getInstance().isFileExist("attack.ExportJson")
+                               ? engine::Armature::create("attack")
+                               : nullptr;
+    bigAttackButtonEft02 = engine::FileUtils::getInstance().isFileExist("attack_2.ExportJson")
+                               ? engine::Armature::create("attack_2")
+                               : nullptr;
+    warmArmature("gongji.ExportJson", "gongji");
+    warmArmature("fangyu.ExportJson", "fangyu");
+    LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::BATTLE_FILE);
+    for (const char* name : {"skill_fullfill", "strokes_1", "skill_halo", "kezhi"})
+        warmArmature(std::string(name) + ".ExportJson", name);
+    warmArmature("res/armature/skill/battleScene/change_weapon.csb", "change_weapon");
+    LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::SKILL_INFO_1);
+    LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::SKILL_INFO_2);
+}
+
+} // namespace
+
+const std::string& lastLoginAccount() {
+    return g_s_last_login_account;
+}
+
+void loadManagerDrop(const Json&) {
+    notBuiltYet("loadManagerDrop");
+}
+
+void loadManagerLevel(const Json&) {
+    notBuiltYet("loadManagerLevel");
+}
+
+void loadManagerWeapon(const Json&) {
+    notBuiltYet("loadManagerWeapon");
+}
+
+void loadManagerUserData(const Json&) {
+    notBuiltYet("loadManagerUserData");
+}
+
+void loadManagerFingthConfig(const Json&) {
+    notBuiltYet("loadManagerFingthConfig");
+}
+
+void loadManagerGood(const Json& reply) {
+    ManagerGood::getInstance().initHoldGoods(reply);
+}
+
+void loadManagerSacred(const Json&) {
+    ManagerSacred::getInstance();
+}
+
+void loadManagerMonster(const Json&) {
+    ManagerMonster::getInstance();
+}
+
+void loadSceneSequence(const Json&) {
+    g_scenesequence = SceneSequence::getInstance();
+}
+
+void loadManagerGuide(const Json& reply) {
+    ManagerGuide::getInstance().initData(reply);
+}
+
+void loadManagerActivitiesLevel(const Json&) {
+    notBuiltYet("loadManagerActivitiesLevel");
+}
+
+void loadManagerBaseActivities(const Json&) {
+    notBuiltYet("loadManagerBaseActivities");
+}
+
+void loadManagerMail(const Json& reply) {
+    ManagerMail::getInstance().initData(reply);
+    ManagerBattleBuffer::getInstance();
+}
+
+void loadManagerTask(const Json& reply) {
+    ManagerTask::getInstance().initData(reply);
+}
+
+void loadHeroReviveData(const Json&) {
+    notBuiltYet("loadHeroReviveData");
+}
+
+void loadManagerMidasTouch(const Json& reply) {
+    ManagerMidasTouch::getInstance().initData(reply);
+}
+
+void loadManagerAchievement(const Json& reply) {
+    ManagerAchievement::getInstance().initData(reply);
+    ManagerHeartBeat::getInstance().init();
+    loadPlatformLogin();
+}
+
+LoadStepList loadLoginData(const Json& reply) {
+    forgetOtherAccount(reply);
+    // One copy of the reply for every step that reads it.
+    auto shared = std::make_shared<const Json>(reply);
+    auto step = [&shared](const char* name, void (*function)(const Json&), bool takesReply) {
+        return LoadStep{name, function, takesReply ? shared : nullptr};
+    };
+    LoadStepList steps = {
+        step("loadManagerDrop", loadManagerDrop, false),
+        step("loadManagerLevel", loadManagerLevel, false),
+        step("loadManagerWeapon", loadManagerWeapon, true),
+        step("loadManagerUserData", loadManagerUserData, true),
+        step("loadManagerFingthConfig", loadManagerFingthConfig, true),
+        step("loadManagerGood", loadManagerGood, true),
+        step("loadManagerSacred", loadManagerSacred, false),
+        step("loadManagerMonster", loadManagerMonster, false),
+        step("loadSceneSequence", loadSceneSequence, false),
+        step("loadManagerGuide", loadManagerGuide, true),
+        step("loadManagerActivitiesLevel", loadManagerActivitiesLevel, false),
+        step("loadManagerBaseActivities", loadManagerBaseActivities, false),
+        step("loadManagerMail", loadManagerMail, true),
+        step("loadManagerTask", loadManagerTask, true),
+        step("loadHeroReviveData", loadHeroReviveData, true),
+        step("loadManagerMidasTouch", loadManagerMidasTouch, true),
+        step("loadManagerAchievement", loadManagerAchievement, true),
+    };
+    decodeBattleTables();
+    warmBattleResources();
+    return steps;
+}
