@@ -3,10 +3,12 @@
 #include "SceneSequence.h"
 #include "dialog/DialogButton.h"
 #include "dialog/DialogTip.h"
+#include "manager/ManagerFightConfig.h"
 #include "manager/ManagerGood.h"
 #include "manager/ManagerHeartBeat.h"
 #include "manager/ManagerMonster.h"
 #include "manager/ManagerSacred.h"
+#include "manager/ManagerWeapon.h"
 
 namespace {
 // Calls the object's clear when the object is set.
@@ -20,6 +22,8 @@ template <class Global, class Clear> void clear(const Global& object, Clear&& ob
 void clearLoginData() {
     // 1. The managers' own clears, in this order.
     clear(g_scenesequence, [] { SceneSequence::clear(); });
+    clear(g_managerfinghtconfig, [] { ManagerFightConfig::clear(); });
+    clear(g_managerweapon, [] { ManagerWeapon::clear(); });
     clear(g_managermonster, [] { ManagerMonster::clear(); });
     clear(g_managergood, [] { ManagerGood::clear(); });
     clear(g_managersacred, [] { ManagerSacred::clear(); });
@@ -29,6 +33,8 @@ void clearLoginData() {
 
     // 2. The globals.
     g_scenesequence = nullptr;
+    g_managerfinghtconfig.reset();
+    g_managerweapon.reset();
     g_managermonster.reset();
     g_managergood.reset();
     g_managersacred.reset();

@@ -4,6 +4,7 @@ namespace devserver {
 
 void registerDefaultWords(DevServer& server) {
     registerDirectoryWords(server);
+    registerRosterWords(server);
     registerCampaignWords(server);
     registerActivityWords(server);
     registerLoginWords(server);
