@@ -2,6 +2,7 @@
 // Small shared helpers: reading reply and table values with defaults, rounding,
 // time texts, trimming, a random chance, the player's experience total, and the
 // loaders that register armature export files.
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -38,10 +39,12 @@ template <class T> std::optional<T> jsonAs(const Json& v) {
             return std::nullopt;
         }
         if (v.is_number_float()) {
-            double d = v.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d)) && d >= double(std::numeric_limits<T>::min()) &&
-                d <= double(std::numeric_limits<T>::max()))
-                return static_cast<T>(d);
+            // A whole number within T's range; the range is tested before any cast, which
+            // would be undefined for a value outside it (a reply can carry 1e300).
+            const double d = v.get<double>();
+            const double top = std::ldexp(1.0, std::numeric_limits<T>::digits); // T's largest value + 1
+            const double bottom = std::is_signed_v<T> ? -top : 0.0;
+            if (d >= bottom && d < top && d == std::trunc(d)) return static_cast<T>(d);
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (v.is_number()) return static_cast<T>(v.get<double>());

@@ -8,6 +8,7 @@ void registerDefaultWords(DevServer& server) {
     registerCampaignWords(server);
     registerActivityWords(server);
     registerLoginWords(server);
+    registerPlayerDataWords(server);
 }
 
 } // namespace devserver

@@ -13,5 +13,6 @@ void registerRosterWords(DevServer& server);
 void registerCampaignWords(DevServer& server);
 void registerActivityWords(DevServer& server);
 void registerLoginWords(DevServer& server);
+void registerPlayerDataWords(DevServer& server);
 
 } // namespace devserver
