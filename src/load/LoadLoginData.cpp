@@ -7,19 +7,28 @@
 #include "LoadGameData.h"
 #include "LoadgameUI.h"
 #include "SceneSequence.h"
+#include "UserData.h"
+#include "base/BaseDataActivities.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "manager/ManagerAchievement.h"
 #include "manager/ManagerBattleBuffer.h"
+#include "manager/ManagerDetailedActivities.h"
+#include "manager/ManagerDrop.h"
+#include "manager/ManagerDropDuplicate.h"
+#include "manager/ManagerFightConfig.h"
 #include "manager/ManagerGood.h"
 #include "manager/ManagerGuide.h"
 #include "manager/ManagerHeartBeat.h"
+#include "manager/ManagerLevel.h"
 #include "manager/ManagerMail.h"
 #include "manager/ManagerMidasTouch.h"
 #include "manager/ManagerMonster.h"
 #include "manager/ManagerSacred.h"
 #include "manager/ManagerTask.h"
+#include "manager/ManagerUserData.h"
+#include "manager/ManagerWeapon.h"
 #include "platform/PlatformBridge.h"
 #include "util/ValueFunctions.h"
 
@@ -36,11 +45,6 @@ engine::ArmaturePtr bigAttackButtonEft02;
 namespace {
 
 std::string g_s_last_login_account;
-
-// A step whose manager is not part of the game yet says so and does nothing.
-void notBuiltYet(const char* step) {
-    engine::logInfo("login load: %s has no manager yet; skipped", step);
-}
 
 // The user id as the reply writes it (a number or a text), as text; "" when it has none.
 std::string accountOf(const Json& reply) {
@@ -61,6 +65,7 @@ void forgetOtherAccount(const Json& reply) {
         ManagerAchievement::clear();
         ManagerMidasTouch::clear();
         ManagerGuide::clear();
+        UserData::getInstance().resetForAnotherAccount();
     }
     g_s_last_login_account = account;
 }
@@ -87,6 +92,13 @@ void warmArmature(const std::string& exportFile, const std::string& name, bool i
     if (instantiate) engine::Armature::create(name);
 }
 
+void warmLayout(int id) {
+    if (engine::FileUtils::getInstance().isFileExist(std::string(getUiFileName(id))))
+        LoadgameUI::getInstance().loadWidgetByID(id);
+    else
+        engine::debugLog("login load: no layout %d to warm", id);
+}
+
 void warmBattleResources() {
     warmArmature("ui/loading/loading.ExportJson", "loading");
     warmArmature("ui/loading/open_the_door.ExportJson", "open_the_door");
@@ -106,12 +118,12 @@ void warmBattleResources() {
                                : nullptr;
     warmArmature("gongji.ExportJson", "gongji");
     warmArmature("fangyu.ExportJson", "fangyu");
-    LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::BATTLE_FILE);
+    warmLayout(g_enum_n_ui_file_name_id::BATTLE_FILE);
     for (const char* name : {"skill_fullfill", "strokes_1", "skill_halo", "kezhi"})
         warmArmature(std::string(name) + ".ExportJson", name);
     warmArmature("res/armature/skill/battleScene/change_weapon.csb", "change_weapon");
-    LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::SKILL_INFO_1);
-    LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::SKILL_INFO_2);
+    warmLayout(g_enum_n_ui_file_name_id::SKILL_INFO_1);
+    warmLayout(g_enum_n_ui_file_name_id::SKILL_INFO_2);
 }
 
 } // namespace
@@ -121,27 +133,41 @@ const std::string& lastLoginAccount() {
 }
 
 void loadManagerDrop(const Json&) {
-    notBuiltYet("loadManagerDrop");
+    ManagerDrop::getInstance();
+    ManagerDropDuplicate::getInstance();
 }
 
 void loadManagerLevel(const Json&) {
-    notBuiltYet("loadManagerLevel");
+    ManagerLevel::getInstance();
 }
 
-void loadManagerWeapon(const Json&) {
-    notBuiltYet("loadManagerWeapon");
+void loadManagerWeapon(const Json& reply) {
+    ManagerWeapon::getInstance().iniWeaponPlayerList(reply);
 }
 
-void loadManagerUserData(const Json&) {
-    notBuiltYet("loadManagerUserData");
+void loadManagerUserData(const Json& reply) {
+    ManagerUserData& manager = ManagerUserData::getInstance();
+    UserData& record = manager.getUserData();
+    const Json* userId = jsonMember(reply, "userId");
+    record.setUserId(userId && (userId->is_number_integer() || userId->is_string()) ? *userId : Json(0));
+    record.setUserToken(initJsonField(reply, "token", ""));
+    // Without a staminaRecover section the player section's own next_time sets the stamina clock.
+    manager.initUserGameData(reply, jsonMember(reply, "staminaRecover"), jsonMember(reply, "skillpointRecover"), true);
+    manager.setSignin();
 }
 
-void loadManagerFingthConfig(const Json&) {
-    notBuiltYet("loadManagerFingthConfig");
+void loadManagerFingthConfig(const Json& reply) {
+    ManagerFightConfig& formations = ManagerFightConfig::getInstance();
+    formations.initConfigList(reply);
+    formations.initConfigWeaponList();
+    const Json* employ = jsonMember(reply, "employInfo");
+    const Json* heros = employ ? jsonMember(*employ, "heros") : nullptr;
+    formations.setGeneralsData(heros ? *heros : Json::object());
 }
 
 void loadManagerGood(const Json& reply) {
     ManagerGood::getInstance().initHoldGoods(reply);
+    if (g_managerweapon) g_managerweapon->updateAllGeneralsEquitmentState();
 }
 
 void loadManagerSacred(const Json&) {
@@ -161,11 +187,11 @@ void loadManagerGuide(const Json& reply) {
 }
 
 void loadManagerActivitiesLevel(const Json&) {
-    notBuiltYet("loadManagerActivitiesLevel");
+    ManagerDetailedActivities::getInstance();
 }
 
 void loadManagerBaseActivities(const Json&) {
-    notBuiltYet("loadManagerBaseActivities");
+    BaseDataActivities::getInstance();
 }
 
 void loadManagerMail(const Json& reply) {
@@ -178,7 +204,7 @@ void loadManagerTask(const Json& reply) {
 }
 
 void loadHeroReviveData(const Json&) {
-    notBuiltYet("loadHeroReviveData");
+    UserData::getInstance().setHeroReviveData(readHeroReviveTable());
 }
 
 void loadManagerMidasTouch(const Json& reply) {

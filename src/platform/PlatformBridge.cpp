@@ -1,6 +1,7 @@
 #include "platform/PlatformBridge.h"
 
 #include "GameGlobal.h"
+#include "UserData.h"
 #include "dialog/DialogTip.h"
 #include "engine/Log.h"
 #include "http/HttpApi.h"
@@ -146,5 +147,10 @@ void setHttpUCEntry(const engine::ui::WidgetPtr& enterBox, const engine::ui::Wid
 }
 
 void handlePlatformLogin() {
-    engine::logInfo("UC role report: no player record yet; skipped");
+    if (!g_nativeplatform) return;
+    const UserData& player = UserData::getInstance();
+    const Json& id = player.getUserId();
+    const std::string idText = id.is_string() ? id.get<std::string>() : id.dump();
+    g_nativeplatform->setUCNotifyZone(s_select_zone_name, idText, player.getUserName());
+    g_nativeplatform->setUCSubmitExtendData(ucRoleReportText(id, player.getUserName(), player.getUserLevel()));
 }
