@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "GameGlobal.h"
+#include "GameScriptCommands.h"
 #include "TitleHooks.h"
 #include "dialog/DialogButton.h"
 #include "dialog/DialogTip.h"
-#include "GameScriptCommands.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
@@ -16,6 +16,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "http/HttpJson.h"
 #include "manager/ManagerAchievement.h"
 #include "manager/ManagerBattleBuffer.h"
 #include "manager/ManagerGuide.h"
@@ -75,6 +76,7 @@ void beginFromFreshState() {
     g_managerbattlebuffer.reset();
     resetChannelLoginState();
     SelectServer::reset();
+    clearHttpUrl();
     g_sound.reset();
     g_nativeutil.reset();
     g_nativeplatform.reset();

@@ -222,7 +222,7 @@ void Login::initRegisterForm() {
 }
 
 void Login::initDeveloperList() {
-    const auto& list = developerServerList();
+    const std::vector<DeveloperServer> list = developerServerList();
     auto label = findWidget<engine::ui::Text>(loginWidget_, "Label_8", kLoginFile);
     label->setVisible(isDebug);
     if (std::optional<std::string> current = developerLabelOfRoot()) label->setString(*current);

@@ -231,19 +231,16 @@ bool setApiRootFromAddress(const std::string& hostAndPort) {
     return true;
 }
 
-const std::vector<DeveloperServer>& developerServerList() {
-    static const std::vector<DeveloperServer> list = [] {
-        std::vector<DeveloperServer> out;
-        const std::string server = BuildSettings::gameServer();
-        const std::size_t colon = server.rfind(':');
-        if (colon != std::string::npos) {
-            const auto host = serverHostForUrl(std::string_view(server).substr(0, colon));
-            const auto port = wholeNumber(std::string_view(server).substr(colon + 1), 1, 65535);
-            if (host && port) out.push_back({"开发服", urlRoot(*host, *port)});
-        }
-        return out;
-    }();
-    return list;
+std::vector<DeveloperServer> developerServerList() {
+    std::vector<DeveloperServer> out;
+    const std::string server = BuildSettings::gameServer();
+    const std::size_t colon = server.rfind(':');
+    if (colon != std::string::npos) {
+        const auto host = serverHostForUrl(std::string_view(server).substr(0, colon));
+        const auto port = wholeNumber(std::string_view(server).substr(colon + 1), 1, 65535);
+        if (host && port) out.push_back({"开发服", urlRoot(*host, *port)});
+    }
+    return out;
 }
 
 SelectServer& SelectServer::getInstance() {

@@ -44,7 +44,8 @@ struct DeveloperServer {
     std::string label;
     std::string root; // a whole API root
 };
-const std::vector<DeveloperServer>& developerServerList();
+// Read from the game server setting at each call.
+std::vector<DeveloperServer> developerServerList();
 
 // The chosen server's id (0 before any Enter) and zone name (its desc), read by the UC role report.
 extern long long s_select_zone_id;
