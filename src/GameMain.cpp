@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "http/HttpJson.h"
+#include "load/LoadLoginData.h"
 #include "manager/ManagerAchievement.h"
 #include "manager/ManagerBattleBuffer.h"
 #include "manager/ManagerGuide.h"
@@ -77,6 +78,7 @@ void beginFromFreshState() {
     resetChannelLoginState();
     SelectServer::reset();
     clearHttpUrl();
+    forgetLastLoginAccount();
     g_sound.reset();
     g_nativeutil.reset();
     g_nativeplatform.reset();

@@ -132,6 +132,10 @@ const std::string& lastLoginAccount() {
     return g_s_last_login_account;
 }
 
+void forgetLastLoginAccount() {
+    g_s_last_login_account.clear();
+}
+
 void loadManagerDrop(const Json&) {
     ManagerDrop::getInstance();
     ManagerDropDuplicate::getInstance();

@@ -49,3 +49,5 @@ extern engine::ArmaturePtr bigAttackButtonEft02;
 
 // The user id of the last login of this run, as text ("" before the first).
 const std::string& lastLoginAccount();
+// As before the first login of a run (start-up calls it).
+void forgetLastLoginAccount();
