@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "DevScriptCommands.h"
 #include "GameGlobal.h"
 #include "GameScriptCommands.h"
 #include "TitleHooks.h"
@@ -314,4 +315,5 @@ void schduleGlobal(float) {
 void prepareGameScript(engine::ScriptRunner& runner) {
     registerWidgetScriptHooks(runner);
     registerGameScriptCommands(runner);
+    registerDevScriptCommands(runner);
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "GameMain.h"
+#include "data/EnemyDataCheck.h"
+#include "data/PlayerDataCheck.h"
 #include "data/RecordsCheck.h"
 #include "engine/FileUtils.h"
 #include "data/ConfigTablesCheck.h"
@@ -73,9 +76,20 @@ size_t checkLayouts(const fs::path& res, Problems& problems) {
 size_t checkRecords(const fs::path& res, Problems& problems) {
     auto& fu = engine::FileUtils::getInstance();
     fu.setRootDir(res.parent_path().string());
-    fu.setSearchPaths({res.filename().string(), (res.filename() / "json").string()});
+    // The game's own search paths, so names resolve exactly as they do in play.
+    std::vector<std::string> paths;
+    for (const auto& p : gameSearchPaths()) {
+        std::string path = p;
+        if (path == "res" || path.rfind("res/", 0) == 0) path = res.filename().string() + path.substr(3);
+        paths.push_back(path);
+    }
+    fu.setSearchPaths(paths);
     auto found = checkRecordTables();
     problems.insert(problems.end(), found.begin(), found.end());
+    auto enemy = checkEnemyTables();
+    problems.insert(problems.end(), enemy.begin(), enemy.end());
+    auto player = checkPlayerDataTables();
+    problems.insert(problems.end(), player.begin(), player.end());
     return filesUnder(res, [](const std::string& rel) { return rel.rfind("json/", 0) == 0 && endsWith(rel, ".json"); })
         .size();
 }

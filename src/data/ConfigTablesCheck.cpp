@@ -231,14 +231,19 @@ private:
                 link("AllBLMonsters.json", idText(jsonMember(row, "id")).value_or("?"), row, "task_scene", scenes,
                      "battleground/battleScene.json");
 
-        // Tables keyed by monster id.
+        // Tables keyed by monster id: a monster's or a dragon boss's (a dragon battle runs the same enemy actor).
+        Ids dragons;
+        if (const Json* t = table("AllBLMonsters.json"))
+            for (auto& row : *t)
+                if (auto id = idText(jsonMember(row, "id"))) dragons.insert(*id);
         for (const char* file : {"monster_ai.json", "monster_sound_config.json"}) {
             const Json* t = table(file);
             if (!t || !monsters) continue;
             for (auto& [key, v] : t->items()) {
                 (void)v;
-                if (!monsters->count(key))
-                    rowProblem(std::string("json/") + file, key, "monster " + key + " is not in AllMonsters.json");
+                if (!monsters->count(key) && !dragons.count(key))
+                    rowProblem(std::string("json/") + file, key,
+                               "monster " + key + " is not in AllMonsters.json or AllBLMonsters.json");
             }
         }
 

@@ -168,10 +168,10 @@ Goods checkGoods(Check& c, std::vector<Json>& keep) {
     std::map<long long, int> firstKind;
     for (int kind = 1; kind <= 5; ++kind) {
         const int table = kGoodsTables[kind - 1];
-        for (const auto& entry : g.byKind[size_t(kind - 1)]) {
-            // Named copies: the lambda below reads them, and clang 14 lets no lambda capture a structured binding.
+        for (auto& entry : g.byKind[size_t(kind - 1)]) {
+            // Named, not structured bindings: clang 14 cannot capture those in the lambda below.
             const long long id = entry.first;
-            const Json* const row = entry.second;
+            const Json* row = entry.second;
             Row r{c, table, *row, std::to_string(id)};
             if (auto [it, fresh] = firstKind.emplace(id, kind); !fresh)
                 r.problem("the id is also a row of " + std::string(getJsonFileName(kGoodsTables[it->second - 1])));

@@ -12,6 +12,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/anim/ArmatureDataManager.h"
+#include "game/Enemy.h"
 #include "manager/ManagerAchievement.h"
 #include "manager/ManagerBattleBuffer.h"
 #include "manager/ManagerDetailedActivities.h"
@@ -33,9 +34,6 @@
 #include "util/ValueFunctions.h"
 
 Json result_config;
-Json ai_array;
-Json sound_config_array;
-Json enemyDefAndHurtEft;
 Json hero_sound_effect_config;
 Json allScene;
 Json battleSoundEft;
@@ -72,9 +70,7 @@ void forgetOtherAccount(const Json& reply) {
 
 void decodeBattleTables() {
     result_config = getJsonData(g_enum_n_json_file_name_id::BATTLE_RESULT_CONFIG);
-    ai_array = getJsonData(g_enum_n_json_file_name_id::MONSTER_AI);
-    sound_config_array = getJsonData(g_enum_n_json_file_name_id::MONSTER_SOUND_CONFIG);
-    enemyDefAndHurtEft = LoadGameData::getEnemyDefAndHurEftTable();
+    loadEnemyTables();
     g_data_config = LoadGameData::getDataConfig();
     hero_sound_effect_config = getJsonData(g_enum_n_json_file_name_id::HERO_SOUND_CONFIG);
     allScene = LoadGameData::getAllScenes();

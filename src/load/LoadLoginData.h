@@ -34,10 +34,9 @@ void loadManagerAchievement(const engine::Json& reply);
 inline constexpr std::size_t kLoginLoadStepCount = 17;
 
 // The battle's tables, decoded again at every login for the battle to read.
+// (ai_array, sound_config_array and enemyDefAndHurtEft, the enemy actor's tables, are decoded here too and
+// declared with the enemy actor.)
 extern engine::Json result_config;            // BATTLE_RESULT_CONFIG
-extern engine::Json ai_array;                 // MONSTER_AI
-extern engine::Json sound_config_array;       // MONSTER_SOUND_CONFIG
-extern engine::Json enemyDefAndHurtEft;       // enemydefandhureft.json
 extern engine::Json hero_sound_effect_config; // HERO_SOUND_CONFIG
 extern engine::Json allScene;                 // res/battleground/battleScene.json
 extern engine::Json battleSoundEft;           // BATTLE_SOUND_CONFIG

@@ -12,3 +12,7 @@ void ManagerAchievement::clear() {
 }
 
 void ManagerAchievement::initData(const engine::Json&) {}
+
+bool ManagerAchievement::isFinish() const {
+    return false;
+}

@@ -1,5 +1,5 @@
 #pragma once
-// The achievements manager. What the login load and the heartbeat use of it
+// The achievements manager. What the login load and the bottom bar use of it
 // stands here; its records and screens come with the home hub.
 #include <memory>
 
@@ -16,6 +16,8 @@ public:
 
     // Rebuilds the achievements from the reply's `achievementInfo`; a reply without one changes nothing.
     virtual void initData(const engine::Json& reply);
+    // Any achievement is finished and shown (display priority 1): the bottom bar's badge.
+    virtual bool isFinish() const;
 };
 
 // Made by the login load; a logout keeps it (another account's login drops it).

@@ -19,10 +19,13 @@ void ManagerGuide::initData(const engine::Json& reply) {
 }
 
 void ManagerGuide::nextGuideStep(engine::Scene*) {}
+
 bool ManagerGuide::isGuideDoing() const {
     return false;
 }
+
 const BaseGuide* ManagerGuide::getGuideStepCurent() const {
     return nullptr;
 }
+
 void ManagerGuide::updateGuide() {}

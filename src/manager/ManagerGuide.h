@@ -1,16 +1,16 @@
 #pragma once
-// The newbie tutorial's manager. What start-up, the global tick and the login
-// load use of it stands here; the tutorial itself (its steps, arrows and
+// The newbie tutorial's manager. What start-up, the global tick, the login
+// load and the bottom bar use of it stands here; the tutorial itself (its steps, arrows and
 // touch locks) comes with its own screens and fills these in.
 #include <memory>
 #include <string>
 
+#include "base/BaseGuide.h"
 #include "engine/Json.h"
 
 namespace engine {
 class Scene;
 }
-class BaseGuide;
 
 class ManagerGuide {
 public:

@@ -13,3 +13,7 @@ void ManagerTask::clear() {
 
 void ManagerTask::initData(const engine::Json&) {}
 void ManagerTask::update() {}
+
+bool ManagerTask::isFinish() const {
+    return false;
+}

@@ -1,6 +1,6 @@
 #pragma once
-// The daily tasks' manager. What the global tick, the login load and the
-// heartbeat use of it stands here; the task list comes with the task screens.
+// The daily tasks' manager. What the global tick, the login load, the
+// heartbeat and the bottom bar use of it stands here; the task list comes with the task screens.
 #include <memory>
 
 #include "engine/Json.h"
@@ -18,6 +18,8 @@ public:
     virtual void initData(const engine::Json& reply);
     // Called every frame by the global tick: expires the timed daily tasks; needs no other manager.
     virtual void update();
+    // Any daily task of the list is finished (the bottom bar's badge).
+    virtual bool isFinish() const;
 };
 
 // Made by the login load; a logout keeps it.

@@ -12,6 +12,7 @@
 #include "http/HttpApi.h"
 #include "http/HttpJson.h"
 #include "http/HttpTip.h"
+#include "manager/ManagerFightConfig.h"
 #include "manager/ManagerLevel.h"
 #include "manager/UserDataHooks.h"
 #include "util/ValueFunctions.h"
@@ -424,7 +425,8 @@ void ManagerUserData::sendDailyRefresh() {
         }
         b_get_luckdraw_wait = false;
     });
-    callUserDataHook(userDataHooks().setFriendsData, "setFriendsData");
+    // The hireable friends are fetched again with it.
+    if (g_managerfinghtconfig) g_managerfinghtconfig->setFriendsData();
 }
 
 void ManagerUserData::updateUserData() {

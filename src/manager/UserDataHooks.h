@@ -1,8 +1,8 @@
 #pragma once
 // What the player data asks of screens and managers that are built elsewhere:
-// the level-up pop-up, the achievements, the bottom bar's badges and the list of
-// hireable friends. Whoever builds one fills its hook; an empty hook does nothing
-// (it says so once in the debug log).
+// the level-up pop-up, the achievements and the bottom bar's badges. Whoever
+// builds one fills its hook; an empty hook does nothing (it says so once in the
+// debug log).
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -21,8 +21,6 @@ struct UserDataHooks {
     std::function<void()> updateAchievement;
     // The bottom bar recomputes its badges.
     std::function<void()> flushBottomMenu;
-    // The formation manager fetches the hireable friends' heroes again.
-    std::function<void()> setFriendsData;
 };
 
 UserDataHooks& userDataHooks();

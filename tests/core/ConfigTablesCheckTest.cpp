@@ -69,7 +69,7 @@ TEST_F(BrokenTree, ReportsEachFaultWithItsFileAndRow) {
         "json/AllBattleMonsters.json 101: field \"monster_id\" names 1009, which is not in AllMonsters.json",
         "json/AllBattleMonsters.json 101: field \"prop_3\" names 3005, which is not in the goods tables",
         "json/AllBattleMonsters.json 103: battle 103 is not in AllBattles.json",
-        "json/monster_ai.json 2002: monster 2002 is not in AllMonsters.json",
+        "json/monster_ai.json 2002: monster 2002 is not in AllMonsters.json or AllBLMonsters.json",
         "json/AllBLMonsters.json 8002: field \"task_scene\" names dragon, which is not in "
         "battleground/battleScene.json",
         // fixed data files

@@ -27,7 +27,6 @@ struct HookLog {
     std::vector<engine::Node*> popupParents;
     int achievementUpdates = 0;
     int badgeRefreshes = 0;
-    int friendRefetches = 0;
 };
 
 inline void recordHooks(HookLog& log) {
@@ -38,7 +37,6 @@ inline void recordHooks(HookLog& log) {
     };
     h.updateAchievement = [&log] { ++log.achievementUpdates; };
     h.flushBottomMenu = [&log] { ++log.badgeRefreshes; };
-    h.setFriendsData = [&log] { ++log.friendRefetches; };
 }
 
 // A login reply's player fields: stamina of a cap, a level, progress from the start.

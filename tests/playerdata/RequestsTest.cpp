@@ -10,6 +10,7 @@
 #include "dialog/DialogTip.h"
 #include "engine/HttpClient.h"
 #include "http/HttpJson.h"
+#include "manager/ManagerFightConfig.h"
 #include "support/TestGame.h"
 
 namespace playerdata_test {
@@ -23,6 +24,7 @@ protected:
     void SetUp() override {
         game = std::make_unique<TestGame>();
         clearLoginData();
+        ManagerFightConfig::getInstance(); // the daily refresh refetches its hire list
         recordHooks(hooks);
         g_dialogtip = DialogTip::create();
         setIpAndPort("127.0.0.1", game->server().ports().game);
@@ -104,11 +106,11 @@ TEST_F(PlayerRequests, TheDailyRefreshFiresAtItsMomentThenADayAfterEachSuccess) 
     game->clock().set(double(due));
     game->server().clock().set(due);
     game->frames(1);
-    EXPECT_EQ(hooks.friendRefetches, 1); // the hireable friends are fetched again with it
     EXPECT_TRUE(data().isLuckdrawWait());
     game->clock().set(double(due + 5));
     ASSERT_TRUE(settle());
     EXPECT_EQ(sent("resetFreeGachaInfo"), 1);
+    EXPECT_EQ(sent("getEmployFriend"), 1); // the hireable friends are fetched again with it
     EXPECT_FALSE(data().isLuckdrawWait());
     // The reply's free-draw data is applied.
     EXPECT_EQ(record().getLuckdrawCount(), 2);
@@ -123,7 +125,7 @@ TEST_F(PlayerRequests, TheDailyRefreshFiresAtItsMomentThenADayAfterEachSuccess) 
     EXPECT_EQ(sent("resetFreeGachaInfo"), 1);
     runAt(next);
     EXPECT_EQ(sent("resetFreeGachaInfo"), 2);
-    EXPECT_EQ(hooks.friendRefetches, 2);
+    EXPECT_EQ(sent("getEmployFriend"), 2);
     // A new server day has started: the day's count is back to 0.
     EXPECT_EQ(record().getLuckdrawCount(), 0);
 }
@@ -144,7 +146,7 @@ TEST_F(PlayerRequests, ARefusedDailyRefreshBacksOffInsteadOfAskingEveryFrame) {
         EXPECT_EQ(sent("resetFreeGachaInfo"), asked);
         runAt(retry);
         EXPECT_EQ(sent("resetFreeGachaInfo"), ++asked);
-        EXPECT_EQ(hooks.friendRefetches, asked);
+        EXPECT_EQ(sent("getEmployFriend"), asked);
     }
     EXPECT_TRUE(DialogTip::shownTexts().empty()); // silent
 
@@ -166,7 +168,7 @@ TEST_F(PlayerRequests, OnlyOneDailyRefreshIsAwaitedAtATime) {
     EXPECT_TRUE(data().isLuckdrawWait());
     ASSERT_TRUE(settle());
     EXPECT_EQ(sent("resetFreeGachaInfo"), 1);
-    EXPECT_EQ(hooks.friendRefetches, 1);
+    EXPECT_EQ(sent("getEmployFriend"), 1);
 }
 
 TEST_F(PlayerRequests, TheSignInCalendarIsTheServersMonth) {

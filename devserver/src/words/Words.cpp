@@ -4,9 +4,9 @@ namespace devserver {
 
 void registerDefaultWords(DevServer& server) {
     registerDirectoryWords(server);
-    registerRosterWords(server);
     registerCampaignWords(server);
     registerActivityWords(server);
+    registerRosterWords(server);
     registerLoginWords(server);
     registerPlayerDataWords(server);
 }

@@ -9,9 +9,9 @@ class DevServer;
 void registerDefaultWords(DevServer& server);
 
 void registerDirectoryWords(DevServer& server);
-void registerRosterWords(DevServer& server);
 void registerCampaignWords(DevServer& server);
 void registerActivityWords(DevServer& server);
+void registerRosterWords(DevServer& server);
 void registerLoginWords(DevServer& server);
 void registerPlayerDataWords(DevServer& server);
 

@@ -1,0 +1,92 @@
+#include "DevScriptCommands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameGlobal.h"
+#include "LoadgameUI.h"
+#include "SceneSwitcher.h"
+#include "UserData.h"
+#include "engine/Director.h"
+#include "engine/ScriptRunner.h"
+#include "manager/ManagerLevel.h"
+#include "manager/ManagerUserData.h"
+#include "ui/TopInfo.h"
+
+namespace {
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+std::optional<long long> number(const std::string& text) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<int> sceneId(const std::string& text) {
+    if (auto n = number(text)) return int(*n);
+    for (int i = 1; i <= g_enum_scene_id::kCount; ++i)
+        if (getSceneIdName(i) == text) return i;
+    return std::nullopt;
+}
+
+} // namespace
+
+void registerDevScriptCommands(engine::ScriptRunner& runner) {
+    runner.registerCommand("open-scene", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::optional<int> id = sceneId(args);
+        if (!id || !sceneIdHasScreen(*id)) {
+            failure = "open-scene: expected the id of a scene with a screen, found '" + args + "'";
+            return false;
+        }
+        GameGlobal::getInstance().setCurrentScene(*id);
+        return true;
+    });
+    runner.registerCommand("set-player", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::vector<std::optional<long long>> n;
+        for (const std::string& w : words(args))
+            n.push_back(number(w));
+        if (n.size() != 5 || std::find(n.begin(), n.end(), std::nullopt) != n.end()) {
+            failure = "set-player: expected LEVEL STAMINA MAX GOLD RMB (whole numbers), found '" + args + "'";
+            return false;
+        }
+        ManagerLevel::getInstance();
+        ManagerUserData& data = ManagerUserData::getInstance();
+        // Nothing comes due by itself while a developer looks.
+        data.setStaminaAddStartTime(g_n_user_stamina_add_need_time);
+        data.setLuckDrawStartTime(g_n_user_luck_draw_need_time);
+        UserData& user = data.getUserData();
+        user.setUserLevel(int(*n[0]));
+        user.setUserStamina(*n[1]);
+        user.setUserStaminaMax(*n[2]);
+        user.setUserGold(*n[3]);
+        user.setUserRmb(*n[4]);
+        return true;
+    });
+    runner.registerCommand("show-bars", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::vector<std::string> w = words(args);
+        std::optional<long long> type = w.empty() ? std::nullopt : number(w[0]);
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (!type || w.size() > 2 || *type < 1 || *type > g_enum_n_top_info_type::kCount || !scene) {
+            failure = "show-bars: expected a top bar type 1..16 and an optional tab key on a running scene, found '" +
+                      args + "'";
+            return false;
+        }
+        LoadgameUI& ui = LoadgameUI::getInstance();
+        ui.GameCopy(scene);
+        ui.addTopInfo(scene, int(*type));
+        ui.addBottomMenu(scene, w.size() == 2 ? w[1] : "");
+        return true;
+    });
+}

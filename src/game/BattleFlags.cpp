@@ -1,0 +1,3 @@
+#include "game/BattleFlags.h"
+
+BattleFlags g_battleFlags;

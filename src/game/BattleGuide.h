@@ -1,0 +1,35 @@
+#pragma once
+// The tutorial as the battle actors see it: whether a guide runs and which step
+// it shows. This is the seam to the tutorial's guide manager; its own answers are
+// those of a run with no guide going on, and the guide manager installs one that
+// answers for real.
+#include <memory>
+#include <optional>
+
+// The step a guide shows: the guide it belongs to and its 1-based number in it.
+struct GuideStepRef {
+    int guideId = 0;
+    int stepIndex = 0;
+};
+
+class BattleGuide {
+public:
+    // The guide of the scripted first battle.
+    static constexpr int kTutorialBattleGuide = 1001;
+
+    virtual ~BattleGuide() = default;
+    // From the start of a guide until its current step is finished.
+    virtual bool isGuideDoing() const { return false; }
+    // The step being shown, if any.
+    virtual std::optional<GuideStepRef> getGuideStepCurent() const { return std::nullopt; }
+
+    // A guide runs and its current step belongs to the tutorial battle's guide.
+    bool isTutorialBattle() const;
+    // The same, at that step.
+    bool isTutorialBattleStep(int step) const;
+};
+
+// The installed guide; a "no guide running" one until something is installed.
+BattleGuide& getBattleGuide();
+// nullptr puts the "no guide running" one back.
+void setBattleGuide(std::shared_ptr<BattleGuide> guide);

@@ -1,0 +1,6 @@
+#include "util/PopupHooks.h"
+
+PopupHooks& popupHooks() {
+    static PopupHooks hooks;
+    return hooks;
+}
