@@ -8,6 +8,7 @@
 #include <exception>
 #include <pthread.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,8 +22,37 @@ void usage(std::FILE* out) {
                  "  --directory-port P  directory (server list) port (default %d, 0 = any free port)\n"
                  "  --host H            address to listen on (default 127.0.0.1)\n"
                  "  --state FILE        keep accounts and player state in FILE\n"
-                 "  --res DIR           the game's data directory (default %s)\n",
+                 "  --res DIR           the game's data directory (default %s)\n"
+                 "  --fault W:CODE[:N]  refuse the word W once with CODE, after N normal answers (default 0);\n"
+                 "                      may be given more than once\n",
                  kDefaultGamePort, kDefaultDirectoryPort, VELMORA_DEVSERVER_RES);
+}
+
+// A refusal scripted from the command line: the word, the code, and how many normal answers come first.
+struct CommandLineFault {
+    std::string word;
+    int code = 0;
+    int after = 0;
+};
+
+bool parseWhole(const std::string& text, long lo, long hi, int& out) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < lo || value > hi) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool parseFault(const std::string& text, CommandLineFault& fault) {
+    const std::size_t first = text.find(':');
+    if (first == std::string::npos || first == 0) return false;
+    fault.word = text.substr(0, first);
+    const std::size_t second = text.find(':', first + 1);
+    const std::string code =
+        text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (!parseWhole(code, 0, 1000000, fault.code)) return false;
+    fault.after = 0;
+    return second == std::string::npos || parseWhole(text.substr(second + 1), 0, 1000000, fault.after);
 }
 
 bool parsePort(const char* text, int& port) {
@@ -39,6 +69,7 @@ int main(int argc, char** argv) {
     devserver::DevServerOptions options;
     options.gamePort = kDefaultGamePort;
     options.directoryPort = kDefaultDirectoryPort;
+    std::vector<CommandLineFault> faults;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -62,7 +93,14 @@ int main(int argc, char** argv) {
             options.stateFile = value;
         else if (arg == "--res")
             options.resDir = value;
-        else {
+        else if (arg == "--fault") {
+            CommandLineFault fault;
+            if (!parseFault(value, fault)) {
+                std::fprintf(stderr, "velmora-devserver: bad fault %s (WORD:CODE[:AFTER])\n", value);
+                return 2;
+            }
+            faults.push_back(fault);
+        } else {
             std::fprintf(stderr, "velmora-devserver: unknown option %s\n", arg.c_str());
             usage(stderr);
             return 2;
@@ -82,6 +120,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     devserver::DevServer server(options);
+    for (const CommandLineFault& fault : faults) {
+        // A delay of nothing answers as usual; it holds the refusal's place in the word's queue.
+        if (fault.after > 0) server.scriptFault(fault.word, devserver::Fault::delay(0), fault.after);
+        server.scriptFault(fault.word, devserver::Fault::refuse(fault.code), 1);
+    }
     devserver::DevServer::Ports ports;
     try {
         ports = server.start();

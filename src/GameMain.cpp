@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <exception>
 
+#include "DevScriptCommands.h"
 #include "GameGlobal.h"
+#include "GameScriptCommands.h"
 #include "TitleHooks.h"
 #include "dialog/DialogButton.h"
 #include "dialog/DialogTip.h"
-#include "DevScriptCommands.h"
-#include "GameScriptCommands.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
@@ -17,15 +17,22 @@
 #include "engine/anim/Armature.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "http/HttpJson.h"
+#include "load/LoadLoginData.h"
 #include "manager/ManagerAchievement.h"
+#include "manager/ManagerBattleBuffer.h"
 #include "manager/ManagerGuide.h"
 #include "manager/ManagerHeartBeat.h"
+#include "manager/ManagerMail.h"
+#include "manager/ManagerMidasTouch.h"
 #include "manager/ManagerTask.h"
 #include "manager/ManagerUserData.h"
+#include "platform/ChannelLoginState.h"
 #include "platform/NativePlatform.h"
 #include "platform/NativeUtil.h"
 #include "platform/PlatformBridge.h"
 #include "sound/Sound.h"
+#include "ui/SelectServer.h"
 #include "ui/TopInfo.h"
 #include "util/NodeFunctions.h"
 #include "util/Popup.h"
@@ -65,7 +72,14 @@ void beginFromFreshState() {
     g_managerheartbeat.reset();
     g_managerguide.reset();
     g_managertask.reset();
+    g_managermail.reset();
+    g_managermidastouch.reset();
     g_managerachievement.reset();
+    g_managerbattlebuffer.reset();
+    resetChannelLoginState();
+    SelectServer::reset();
+    clearHttpUrl();
+    forgetLastLoginAccount();
     g_sound.reset();
     g_nativeutil.reset();
     g_nativeplatform.reset();

@@ -1,11 +1,15 @@
 #include "GameScriptCommands.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "GameGlobal.h"
 #include "SceneSwitcher.h"
 #include "dialog/DialogTip.h"
+#include "engine/HttpClient.h"
 #include "engine/ScriptRunner.h"
 
 namespace {
@@ -33,6 +37,33 @@ std::optional<int> parseSceneId(const std::string& text) {
 } // namespace
 
 void registerGameScriptCommands(engine::ScriptRunner& runner) {
+    // Headless frames outrun the network: a script waits for its requests' replies with this.
+    runner.registerCommand("wait-http", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
+        double limit = 10;
+        if (!args.empty()) {
+            char* end = nullptr;
+            limit = std::strtod(args.c_str(), &end);
+            if (end == args.c_str() || *end != '\0' || limit <= 0) {
+                failure = "wait-http: expected real seconds (a number > 0), found " + quoted(args);
+                return false;
+            }
+        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        auto& http = engine::HttpClient::getInstance();
+        while (http.pendingCount() > 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                failure = "wait-http: expected no request in flight within " + std::to_string(limit) + " s, found " +
+                          std::to_string(http.pendingCount());
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!r.runFrames(1)) return true;
+        }
+        // The completions' own follow-ups (a scene change) take effect in the next frame.
+        r.runFrames(1);
+        return true;
+    });
+
     runner.registerCommand("expect-toast", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         const std::vector<std::string> shown = DialogTip::shownTexts();
         for (const std::string& text : shown)

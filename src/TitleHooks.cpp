@@ -1,15 +1,16 @@
 #include "TitleHooks.h"
 
-#include "engine/Log.h"
+#include "ui/Login.h"
+#include "ui/SelectServer.h"
 
 namespace {
 TitleHooks defaults() {
     TitleHooks h;
     h.createLoginPanel = [] {
-        engine::logInfo("title: open the login panel");
-        return TitlePanel{};
+        std::shared_ptr<Login> login = Login::create();
+        return TitlePanel{login->getLayer(), login};
     };
-    h.showUIServerList = [](engine::Node*) { engine::logInfo("title: open the server list"); };
+    h.showUIServerList = [](engine::Node* parent) { showUIServerList(parent); };
     return h;
 }
 } // namespace

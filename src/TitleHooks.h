@@ -1,8 +1,7 @@
 #pragma once
 // The two ways on from the title: the account login panel (default platform)
 // and the server list (every platform after a forced logout; Mi and UC at
-// start). The screens behind them fill these slots; until then the defaults
-// log the step and show nothing.
+// start). The defaults are the game's own screens; tests put stand-ins here.
 #include <functional>
 #include <memory>
 

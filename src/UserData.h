@@ -78,6 +78,10 @@ public:
     // Progress of the tombs activity: nothing moves it, so its battle list opens at the first.
     long long getForbiddenAreaTombsLastId() const { return n_forbiddenArea_tombs_level_id; }
 
+    // Every field back to its initial value, for a login of another account: nothing of the last
+    // player's record may show through fields the new reply does not carry.
+    void resetForAnotherAccount() { *this = UserData(); }
+
 private:
     UserData() = default;
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/AudioEngine.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
@@ -85,6 +86,13 @@ int runApp(const AppOptions& options, const AppHooks& hooks) {
     backend.reset(); // the director holds it; reset() below lets it go
 
     const float dt = float(1.0 / options.fps);
+    // Headless frames run as fast as they can, so the wall clock follows the frames there: a script's
+    // "wait 60" is a minute for every timer of the game, however long it takes.
+    std::shared_ptr<FakeClock> frameClock;
+    if (!windowed) {
+        frameClock = std::make_shared<FakeClock>(SystemClock().wallTime());
+        installClock(frameClock);
+    }
     if (hooks.firstScene)
         if (ScenePtr s = hooks.firstScene()) director.runWithScene(s);
 
@@ -95,6 +103,7 @@ int runApp(const AppOptions& options, const AppHooks& hooks) {
     // One frame; false when the run must stop.
     auto step = [&](float delta) {
         if (options.frames >= 0 && framesRun >= options.frames) return false;
+        if (frameClock) frameClock->advance(delta);
         director.mainLoop(delta);
         ++framesRun;
         if (windowed) {
@@ -122,6 +131,7 @@ int runApp(const AppOptions& options, const AppHooks& hooks) {
     // The mixer closes its device before the window takes SDL down.
     if (windowed) AudioEngine::getInstance().setBackend(nullptr);
     director.reset(); // drops the scene first, then the window
+    if (frameClock) installClock(nullptr);
     return status;
 }
 

@@ -107,6 +107,10 @@ std::optional<std::string> getHttpUrl() {
     return sHttpUrl;
 }
 
+void clearHttpUrl() {
+    sHttpUrl.reset();
+}
+
 std::string getDirectoryUrl() {
     std::string server = BuildSettings::directoryServer();
     const std::size_t bracket = server.rfind(']');

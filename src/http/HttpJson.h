@@ -27,6 +27,8 @@ void sendFinlaHttpJson(int apiId, const engine::Json& fields, HttpCallback callb
 void setHttpUrl(const std::string& url);
 void setIpAndPort(const std::string& address, int port);
 std::optional<std::string> getHttpUrl();
+// No API root, as at the start of a run (start-up calls it).
+void clearHttpUrl();
 // "http://" + the directory server setting (port 8888 when it names none) + "/velmora/API/".
 std::string getDirectoryUrl();
 

@@ -1,24 +1,43 @@
 #pragma once
-// The newbie tutorial's manager. Only what start-up, the global tick and the
-// bottom bar use stands here so far; the tutorial itself comes with its own screens.
+// The newbie tutorial's manager. What start-up, the global tick, the login
+// load and the bottom bar use of it stands here; the tutorial itself (its steps, arrows and
+// touch locks) comes with its own screens and fills these in.
 #include <memory>
+#include <string>
 
 #include "base/BaseGuide.h"
+#include "engine/Json.h"
+
+namespace engine {
+class Scene;
+}
 
 class ManagerGuide {
 public:
+    ManagerGuide() = default;
     virtual ~ManagerGuide() = default;
+
+    // The instance in g_managerguide, made on first use.
+    static ManagerGuide& getInstance();
+    // Forgets it: the tutorial's step state goes with it.
+    static void clear();
 
     // True closes the tutorial for the rest of the run (the title's skip item sets it).
     static bool b_guide_close;
+    // The progress string: one "0"/"1" per guide; "" until a login sets it.
+    std::string s_complete_value;
 
-    // Called every frame by the global tick: ends a timed pause step once its time has passed.
-    virtual void updateGuide();
+    // The login reply's progress string (`guide`) becomes the working copy.
+    virtual void initData(const engine::Json& reply);
+    // Starts the first unfinished guide or advances the current one on the scene (none: continue without one).
+    virtual void nextGuideStep(engine::Scene* scene);
     // From the start of a guide until its current step is finished.
     virtual bool isGuideDoing() const;
-    // The step being shown; null when none is.
+    // The step being shown; none while no guide runs.
     virtual const BaseGuide* getGuideStepCurent() const;
+    // Called every frame by the global tick: ends a timed pause step once its time has passed.
+    virtual void updateGuide();
 };
 
-// Made by the login load; a logout keeps it, so its step state carries over to the next login.
+// Made by the login load; a logout keeps it, so its step state carries over to the next login of that account.
 extern std::unique_ptr<ManagerGuide> g_managerguide;

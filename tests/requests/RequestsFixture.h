@@ -12,6 +12,7 @@
 
 #include "SceneHooks.h"
 #include "SceneSequence.h"
+#include "TitleHooks.h"
 #include "dialog/DialogTip.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
@@ -27,6 +28,9 @@ using engine::Json;
 class RequestsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The titles that forced logouts bring are not what these tests look at: their server list would
+        // ask the directory again, and an unreachable one would log out once more.
+        titleHooks().showUIServerList = [](engine::Node*) {};
         game = std::make_unique<velmora::test::TestGame>(options());
         g_dialogtip = DialogTip::create();
         setIpAndPort("127.0.0.1", game->server().ports().game);
@@ -43,6 +47,7 @@ protected:
         engine::HttpClient::getInstance().setTimeoutSeconds(engine::HttpClient::kDefaultTimeoutSeconds);
         game.reset();
         g_dialogtip.reset();
+        resetTitleHooks();
     }
     virtual velmora::test::TestGameOptions options() { return {}; }
 

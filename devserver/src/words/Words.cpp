@@ -7,6 +7,7 @@ void registerDefaultWords(DevServer& server) {
     registerCampaignWords(server);
     registerActivityWords(server);
     registerRosterWords(server);
+    registerLoginWords(server);
     registerPlayerDataWords(server);
 }
 

@@ -12,6 +12,7 @@ void registerDirectoryWords(DevServer& server);
 void registerCampaignWords(DevServer& server);
 void registerActivityWords(DevServer& server);
 void registerRosterWords(DevServer& server);
+void registerLoginWords(DevServer& server);
 void registerPlayerDataWords(DevServer& server);
 
 } // namespace devserver

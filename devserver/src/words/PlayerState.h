@@ -1,0 +1,47 @@
+#pragma once
+// The account's player state as the login words keep it, and the sections of
+// the login and heartbeat replies computed from it and from the res/ tables.
+//
+// Besides the members the roster's words keep (heros, heroSets, hero_set,
+// employInfo, nick), the player object holds:
+//   level, exps                 player level and the experience within it
+//   stamina, staminaAt          stamina, and the moment from which it regenerates
+//   skillPoint, skillPointAt    the same for skill points
+//   gold, money                 the two currencies
+//   top_battle, top_extra       the last cleared normal and elite battle (0: none)
+//   props                       good id text -> {"num"}
+//   guide                       nine "0"/"1" characters, one per tutorial guide
+//   mails                       the account's mails, in the reply's form
+//   taskDay, taskProgress       the day the daily counts are for, task id text -> count
+//   cashCow                     {"day", "used", "staminaBought"}: today's uses
+//   achievements                achievement id text -> progress, the open ones
+//   gacha                       {"day", "gold_count", "gold_next", "money_next"} (the draw words' state)
+#include <cstdint>
+#include <string>
+
+#include "devserver/AccountStore.h"
+#include "devserver/Json.h"
+
+namespace devserver {
+
+class DevServer;
+
+// A table under the server's res/ directory ("json/AllHeros.json"); null when it cannot be read.
+// Tables are read once per path and kept.
+const Json& resTable(const DevServer& server, const std::string& relativePath);
+
+// Gives an account without a player state (a new one, or one made by the test
+// helper) the state a new player starts with: three heroes in the first
+// formation, some goods, the first battles open, a welcome mail.
+void ensureStartingState(const DevServer& server, Account& account, std::int64_t now, const std::string& nick);
+
+// A nickname no other account has, made from the server's name parts.
+std::string freeNickname(AccountStore& accounts);
+
+// The whole login reply of the account (its session token included).
+Json loginReply(const DevServer& server, Account& account, std::int64_t now);
+
+// The sections the heartbeat refreshes: noticeInfo, emailInfo, taskInfo, cashCowInfo.
+Json heartbeatReply(const DevServer& server, Account& account, std::int64_t now);
+
+} // namespace devserver
