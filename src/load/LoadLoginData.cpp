@@ -27,6 +27,7 @@
 #include "manager/ManagerMidasTouch.h"
 #include "manager/ManagerMonster.h"
 #include "manager/ManagerSacred.h"
+#include "game/Player.h"
 #include "manager/ManagerTask.h"
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
@@ -34,7 +35,6 @@
 #include "util/ValueFunctions.h"
 
 Json result_config;
-Json hero_sound_effect_config;
 Json allScene;
 Json battleSoundEft;
 engine::ArmaturePtr bigAttackButtonEft01;
@@ -72,7 +72,7 @@ void decodeBattleTables() {
     result_config = getJsonData(g_enum_n_json_file_name_id::BATTLE_RESULT_CONFIG);
     loadEnemyTables();
     g_data_config = LoadGameData::getDataConfig();
-    hero_sound_effect_config = getJsonData(g_enum_n_json_file_name_id::HERO_SOUND_CONFIG);
+    loadHeroSoundConfig();
     allScene = LoadGameData::getAllScenes();
     battleSoundEft = getJsonData(g_enum_n_json_file_name_id::BATTLE_SOUND_CONFIG);
 }

@@ -37,7 +37,7 @@ inline constexpr std::size_t kLoginLoadStepCount = 17;
 // (ai_array, sound_config_array and enemyDefAndHurtEft, the enemy actor's tables, are decoded here too and
 // declared with the enemy actor.)
 extern engine::Json result_config;            // BATTLE_RESULT_CONFIG
-extern engine::Json hero_sound_effect_config; // HERO_SOUND_CONFIG
+// hero_sound_effect_config (HERO_SOUND_CONFIG) belongs to the hero actor: game/Player.h
 extern engine::Json allScene;                 // res/battleground/battleScene.json
 extern engine::Json battleSoundEft;           // BATTLE_SOUND_CONFIG
 // (g_data_config, the battle tunables, is declared with the shared definitions.)
