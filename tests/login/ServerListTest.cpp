@@ -15,7 +15,7 @@ using ::testing::IsEmpty;
 
 TEST(ServerAddressTest, HostsThatCanBeDialledAndOnesThatCannot) {
     struct Case {
-        const char* host;
+        std::string host; // owned: a pointer into a temporary would dangle
         std::optional<std::string> url;
     };
     const std::vector<Case> cases = {
@@ -38,7 +38,7 @@ TEST(ServerAddressTest, HostsThatCanBeDialledAndOnesThatCannot) {
         {"[1.2.3.4]", std::nullopt},
         {"x/../y", std::nullopt},
         {"evil.example/path?q", std::nullopt},
-        {std::string(64, 'a').c_str(), std::nullopt},
+        {std::string(64, 'a'), std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(serverHostForUrl(c.host), c.url) << '"' << c.host << '"';
