@@ -217,7 +217,7 @@ void loadManagerAchievement(const Json& reply) {
     loadPlatformLogin();
 }
 
-LoadStepList loadLoginData(const Json& reply) {
+LoadStepList makeLoginLoadSteps(const Json& reply) {
     forgetOtherAccount(reply);
     // One copy of the reply for every step that reads it.
     auto shared = std::make_shared<const Json>(reply);
@@ -243,7 +243,16 @@ LoadStepList loadLoginData(const Json& reply) {
         step("loadManagerMidasTouch", loadManagerMidasTouch, true),
         step("loadManagerAchievement", loadManagerAchievement, true),
     };
+    return steps;
+}
+
+void prepareBattleData() {
     decodeBattleTables();
     warmBattleResources();
+}
+
+LoadStepList loadLoginData(const Json& reply) {
+    LoadStepList steps = makeLoginLoadSteps(reply);
+    prepareBattleData();
     return steps;
 }

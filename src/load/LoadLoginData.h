@@ -8,9 +8,13 @@
 
 // Decodes the battle's tables and warms the battle's animations and layouts, then returns the seventeen
 // steps (nothing of them has run). Called once per successful login, inside the login reply's callback.
-// When the reply names another account than the last login of this run did, what a logout keeps of that
-// account (mail, tasks, achievements, cash cow, the tutorial's state) is dropped first.
 LoadStepList loadLoginData(const engine::Json& reply);
+// Its two halves. The steps: when the reply names another account than the last login of this run did,
+// what a logout keeps of that account (mail, tasks, achievements, cash cow, the tutorial's state, the
+// player record's values) is dropped first.
+LoadStepList makeLoginLoadSteps(const engine::Json& reply);
+// The battle's tables and the warm-up; the reply plays no part in them.
+void prepareBattleData();
 
 // The steps, in their order; those that take the reply read their sections of it.
 void loadManagerDrop(const engine::Json&);
