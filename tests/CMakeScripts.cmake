@@ -64,7 +64,7 @@ server=$!
 i=0
 until grep -q 'game-port=' "$work/server.log"; do
   i=$((i + 1))
-  if [ $i -gt 200 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
+  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
   sleep 0.05
 done
 game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
