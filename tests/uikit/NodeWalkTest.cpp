@@ -14,22 +14,22 @@ using uikit_test::UiKitTest;
 namespace {
 
 // A tree written as nested lists: a node is {name, {children...}}.
-struct Spec {
+struct Shape {
     std::string name;
-    std::vector<Spec> children;
+    std::vector<Shape> children;
 };
 
 class NodeWalkTest : public UiKitTest {
 protected:
     // Builds the tree; every node is a widget with touch on, reachable by its label (its name plus a
     // distinguishing suffix after '#', which the name drops).
-    NodePtr build(const Spec& spec) {
+    NodePtr build(const Shape& shape) {
         auto w = ui::Widget::create();
-        const auto hash = spec.name.find('#');
-        w->setName(spec.name.substr(0, hash));
+        const auto hash = shape.name.find('#');
+        w->setName(shape.name.substr(0, hash));
         w->setTouchEnabled(true);
-        byLabel[spec.name] = w;
-        for (const Spec& c : spec.children)
+        byLabel[shape.name] = w;
+        for (const Shape& c : shape.children)
             w->addChild(build(c));
         return w;
     }
