@@ -320,11 +320,11 @@ void BattleDriver::updateBattleLoop(float dt) {
 
     if (player) playerPart(dt);
     if (runTimer_ >= 0 && (runTimer_ -= dt) < 0) {
-        if (!enemy->comeOnOver) enemy->setEnemyState(enemyState::COME);
+        if (enemy->comeOnOver != true) enemy->setEnemyState(enemyState::COME);
         side().setPlayerStateAndCheckAction(PlayerState::STOP, true);
     }
     bool& stopOver = player ? player->heroStopOver : hero->heroStopOver;
-    if (enemy->comeOnOver && stopOver) {
+    if (enemy->comeOnOver == true && stopOver) {
         enemy->setEnemyState(enemyState::IDEL);
         f.g_enemy_play_other_action = true;
         enemy->comeOnOver = false;
