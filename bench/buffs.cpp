@@ -66,7 +66,7 @@ struct Battle {
         buffs.init(fx);
         // Forty buffs of the kinds a battle gathers: modifiers of both sides, shields,
         // switches, poisons and heals that tick every 0.05 s, in all three lists.
-        const int types[] = {9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 14, 20, 47, 62, 53, 54, 55, 58,
+        const int types[] = {9,  10, 11, 12, 1,  2,  3,  4,  5,  6,  7,  8,  14, 20, 47, 62, 53, 54, 55, 58,
                              59, 60, 29, 30, 31, 32, 33, 45, 34, 46, 48, 61, 35, 38, 41, 44, 49, 51, 66, 10};
         int id = 1;
         for (int type : types) {
@@ -103,8 +103,8 @@ void BM_BuffEngineFrame(benchmark::State& state) {
     // The hit frame's questions: the attack and defence terms, the element and weapon
     // absorptions, the crit chance, the life steal, the action switches, the blow's
     // reductions and the shields, the charge bars and the HP limits.
-    const int queries[] = {11, 12, 9,  10, 1,  2,  14, 20, 47, 62, 35, 38, 41, 44, 49, 51, 3,  4,  5,  6,
-                           7,  8,  53, 54, 58, 59, 45, 34, 46, 48, 32, 33, 61, 42, 37, 13, 19, 10, 9,  55};
+    const int queries[] = {11, 12, 9,  10, 1,  2,  14, 20, 47, 62, 35, 38, 41, 44, 49, 51, 3,  4,  5, 6,
+                           7,  8,  53, 54, 58, 59, 45, 34, 46, 48, 32, 33, 61, 42, 37, 13, 19, 10, 9, 55};
     double sink = 0;
     for (auto _ : state) {
         battle.fx->update(1.0f / 60);

@@ -383,7 +383,8 @@ void ManagerBattleBuffer::payTick(SkillEffects& fx, BaseBuffer& b) {
     switch (pkg->n_effect_type) {
     case E::ENEMY_ATTRIBUTE_HURT_FIRE_POINT:
         if (auto p = fx.getPlayer())
-            fx.setEnemyHurt(saturate(p->handleEquationEnemyFireAttributeHurtPoint(value1)), SkillEffects::HurtMode::Quiet);
+            fx.setEnemyHurt(saturate(p->handleEquationEnemyFireAttributeHurtPoint(value1)),
+                            SkillEffects::HurtMode::Quiet);
         break;
     case E::ENEMY_MAX_HP_PERCENT_REDUCE: {
         auto e = fx.getEnemy();
@@ -394,7 +395,8 @@ void ManagerBattleBuffer::payTick(SkillEffects& fx, BaseBuffer& b) {
             noteNoMonster(fx);
             break;
         }
-        fx.setEnemyHurt(saturate(value1 * scene->t_monster_array[size_t(i - 1)]->getHp()), SkillEffects::HurtMode::Flag);
+        fx.setEnemyHurt(saturate(value1 * scene->t_monster_array[size_t(i - 1)]->getHp()),
+                        SkillEffects::HurtMode::Flag);
         break;
     }
     case E::ENEMY_HURT_POINT_POISONINT:
@@ -782,8 +784,8 @@ std::pair<SkillTargets, int> ManagerBattleBuffer::getTargetObjArrayAndObjType(Sk
     if (auto pl = fx.getPlayer()) onStage = pl->curGenerals;
     SkillTargets targets;
     if (selector == T::GENERALS_CUR) {
-        if (onStage && (!p.b_need_battle ||
-                        (onStage->getId() == p.n_generals_id && (!hero || hero->getId() == p.n_generals_id))))
+        if (onStage &&
+            (!p.b_need_battle || (onStage->getId() == p.n_generals_id && (!hero || hero->getId() == p.n_generals_id))))
             targets.push_back({onStage, nullptr});
     } else if (selector == T::GENERALS_ALL) {
         if (onStage)

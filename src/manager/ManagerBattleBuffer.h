@@ -13,8 +13,8 @@
 // battle without buffs. Everything runs on the game thread; a trigger raised from
 // inside a walk (a heal tick's TREAT) may add, refresh, replace or remove buffs.
 #include <array>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,7 +90,9 @@ public:
     // The modifier of an effect type (1 or 0 for the switch types), for the given hero or
     // the hero on stage.
     double getBufferValue(int effectType, const BaseGenerals* hero = nullptr);
-    bool isBufferOn(int effectType, const BaseGenerals* hero = nullptr) { return getBufferValue(effectType, hero) != 0; }
+    bool isBufferOn(int effectType, const BaseGenerals* hero = nullptr) {
+        return getBufferValue(effectType, hero) != 0;
+    }
     // The energy a skill needs to fire, at least 1.
     double getEnergyMax(const BaseSkill& skill);
     // A hero's maximum HP in this battle, a whole number (0 for no hero).

@@ -125,7 +125,7 @@ TEST_P(Replace, KeepsWhatItsKindAllows) {
     auto active = pkg(c.active, 1, 11);
     ASSERT_EQ(apply(active), 0);
     auto b = buffOf(active->n_id);
-    b->baseSkillPackage->n_overlay_count = 2; // value 1 three times its base
+    b->baseSkillPackage->n_overlay_count = 2;     // value 1 three times its base
     b->baseSkillPackage->n_invincible_value = 40; // a shield that took 60 of its 100
     frames(180);                                  // 3 s: ticks at 0, 1 and 2 s
     const double age = b->n_start_time;
@@ -177,13 +177,12 @@ const ReplaceCase kReplaceCases[] = {
      L::FOREVER_BATTLE_GENERALS, 0, 0, 0, -1},
     {"TimedToRoundMoves",
      R"({"effect_id":1,"buff_type":5,"effect_type":55,"effect_value1":100,"continue_time":8,"buff_interval_time":1})",
-     R"({"effect_id":2,"buff_type":5,"effect_type":55,"effect_value1":300,"continue_type":3})",
-     L::ROUND, 0, 0, 0, -1},
+     R"({"effect_id":2,"buff_type":5,"effect_type":55,"effect_value1":300,"continue_type":3})", L::ROUND, 0, 0, 0, -1},
     // Permanent to timed: it now ends after the new duration, counted from the replace.
     {"ForeverToTimedMoves",
      R"({"effect_id":1,"buff_type":5,"effect_type":55,"effect_value1":100,"continue_type":4,"buff_interval_time":1})",
-     R"({"effect_id":2,"buff_type":5,"effect_type":55,"effect_value1":400,"continue_time":2})",
-     L::CONTINUE, 0, 0, 0, 2},
+     R"({"effect_id":2,"buff_type":5,"effect_type":55,"effect_value1":400,"continue_time":2})", L::CONTINUE, 0, 0, 0,
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Buffs, Replace, ::testing::ValuesIn(kReplaceCases),

@@ -10,10 +10,10 @@ struct OverlayCase {
     const char* name;
     int overlayType;
     int overlayMax;
-    int stacks;       // after three firings, one second apart
-    double value1;    // value 1 of the first buff then (base 10)
-    double age;       // its elapsed time
-    int ticks;        // its ticks paid
+    int stacks;    // after three firings, one second apart
+    double value1; // value 1 of the first buff then (base 10)
+    double age;    // its elapsed time
+    int ticks;     // its ticks paid
     int buffCount;
 };
 
@@ -114,13 +114,18 @@ TEST_P(Ticks, PaidInTheFramesPastEachInterval) {
 
 const TickCase kTickCases[] = {
     {"PoisonAt60", 60, R"({"effect_type":58,"continue_time":3,"buff_interval_time":1})", {1, 61, 121}, 181},
-    {"IntervalZeroIsOneSecond", 60, R"({"effect_type":58,"continue_time":3,"buff_interval_time":0})",
-     {1, 61, 121}, 181},
+    {"IntervalZeroIsOneSecond",
+     60,
+     R"({"effect_type":58,"continue_time":3,"buff_interval_time":0})",
+     {1, 61, 121},
+     181},
     {"PoisonAt30", 30, R"({"effect_type":59,"continue_time":3,"buff_interval_time":1})", {1, 31, 61}, 91},
-    {"HalfSecondInterval", 60, R"({"effect_type":58,"continue_time":1.5,"buff_interval_time":0.5})",
-     {1, 31, 61}, 91},
-    {"IntervalFromValue2", 60,
-     R"({"effect_type":58,"continue_time":2,"buff_interval_time":"B","effect_value2":0.5})", {1, 31, 61, 91}, 121},
+    {"HalfSecondInterval", 60, R"({"effect_type":58,"continue_time":1.5,"buff_interval_time":0.5})", {1, 31, 61}, 91},
+    {"IntervalFromValue2",
+     60,
+     R"({"effect_type":58,"continue_time":2,"buff_interval_time":"B","effect_value2":0.5})",
+     {1, 31, 61, 91},
+     121},
 };
 
 INSTANTIATE_TEST_SUITE_P(Buffs, Ticks, ::testing::ValuesIn(kTickCases),
@@ -159,8 +164,8 @@ TEST_F(BuffFixture, OwedTicksComeOneAFrameWhenTheOwnerReturns) {
     putHero(2, 12);
     field(1);
     putMonster();
-    apply(pkg(R"({"effect_type":58,"need_battle":1,"continue_time":10,"buff_interval_time":1,"trigger_type":1})",
-              1, 11));
+    apply(
+        pkg(R"({"effect_type":58,"need_battle":1,"continue_time":10,"buff_interval_time":1,"trigger_type":1})", 1, 11));
     frames(1);
     ASSERT_EQ(callsOf("setEnemyHurt").size(), 1u);
     field(2);

@@ -71,16 +71,26 @@ TEST_P(History, StateClearsThenRecords) {
 }
 
 const HistoryCase kHistoryCases[] = {
-    {S::ATTACK_WEAK, false, false, true},     {S::ATTACK_HEAVY, false, false, true},
-    {S::RIPOSTE, false, false, true},         {S::CRIT, false, false, false},
-    {S::DEF_SUCCEED, true, false, true},      {S::TREAT, true, false, true},
-    {S::HIT, true, false, true},              {S::HURT, true, false, true},
-    {S::ENEMY_DIE, true, true, true},         {S::PARRY_DEFENSE, true, false, true},
-    {S::GENERALS_CHANGE, true, true, true},   {S::PLAYER_DIE, true, true, true},
-    {S::BUFF, false, false, false},           {S::INITIATIVE_SKILL, true, false, true},
-    {S::ATTACK_COMBO, false, false, false},   {S::ATTACK_HEAVY_ENEMY_HURT, true, false, true},
-    {S::DEF, true, false, true},              {S::ENEMY_HURT, false, false, false},
-    {S::ATTACK_2, false, false, false},       {S::RESURRECTION, false, false, true},
+    {S::ATTACK_WEAK, false, false, true},
+    {S::ATTACK_HEAVY, false, false, true},
+    {S::RIPOSTE, false, false, true},
+    {S::CRIT, false, false, false},
+    {S::DEF_SUCCEED, true, false, true},
+    {S::TREAT, true, false, true},
+    {S::HIT, true, false, true},
+    {S::HURT, true, false, true},
+    {S::ENEMY_DIE, true, true, true},
+    {S::PARRY_DEFENSE, true, false, true},
+    {S::GENERALS_CHANGE, true, true, true},
+    {S::PLAYER_DIE, true, true, true},
+    {S::BUFF, false, false, false},
+    {S::INITIATIVE_SKILL, true, false, true},
+    {S::ATTACK_COMBO, false, false, false},
+    {S::ATTACK_HEAVY_ENEMY_HURT, true, false, true},
+    {S::DEF, true, false, true},
+    {S::ENEMY_HURT, false, false, false},
+    {S::ATTACK_2, false, false, false},
+    {S::RESURRECTION, false, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Buffs, History, ::testing::ValuesIn(kHistoryCases),
@@ -110,8 +120,8 @@ TEST_F(Dispatch, DiscontinuousCountsWeakAttacksAcrossHeaviesAndGuards) {
     putMonster();
     auto p = givePackage(h, R"({"condition_type1":10,"trigger_event_type1":2,"trigger_event_type_count1":3})");
     const int W = S::ATTACK_WEAK, H = S::ATTACK_HEAVY;
-    EXPECT_EQ(fired(p, {W, H, S::DEF, W, S::DEF_SUCCEED, S::HURT, W, W, W, S::ENEMY_DIE, W, W, S::GENERALS_CHANGE,
-                        W, S::PLAYER_DIE, W, W, W}),
+    EXPECT_EQ(fired(p, {W, H, S::DEF, W, S::DEF_SUCCEED, S::HURT, W, W, W, S::ENEMY_DIE, W, W, S::GENERALS_CHANGE, W,
+                        S::PLAYER_DIE, W, W, W}),
               (std::vector<size_t>{6, 17}));
 }
 
@@ -285,11 +295,13 @@ TEST_F(Dispatch, GatesComeBeforeTheCondition) {
     EXPECT_FALSE(buffs().isSkillConditionOk(*fx, *perMonster, std::nullopt));
     fx->resetRoundInfo(); // the monster died
     EXPECT_TRUE(buffs().isSkillConditionOk(*fx, *perMonster, std::nullopt));
-    // A new battle zeroes both counts and keeps the hurt totals.
+    // A new battle zeroes both counts and keeps the hurt totals and the histories.
     twice->n_hurt_value = 123;
+    twice->t_trigger_event_state = {S::ATTACK_WEAK};
     buffs().init(fx);
     EXPECT_EQ(twice->n_battle_use_count, 0);
     EXPECT_EQ(twice->n_hurt_value, 123);
+    EXPECT_EQ(twice->t_trigger_event_state, std::deque<int>{S::ATTACK_WEAK});
     EXPECT_TRUE(buffs().isSkillConditionOk(*fx, *twice, std::nullopt));
 
     auto kill = givePackage(h, R"({"effect_id":4,"effect_type":50})");
@@ -355,7 +367,8 @@ TEST_F(BuffFixture, TeamSelectors) {
     EXPECT_EQ(heroesOf(R"({"trigger_type":20})"), std::make_pair(std::vector<GeneralsPtr>{a, d}, 1));
     EXPECT_EQ(heroesOf(R"({"trigger_type":2})"), std::make_pair(std::vector<GeneralsPtr>{b}, 1));
     EXPECT_EQ(heroesOf(R"({"trigger_type":2,"need_battle":1})"), std::make_pair(std::vector<GeneralsPtr>{b}, 1));
-    EXPECT_EQ(heroesOf(R"({"trigger_type":2,"need_battle":1})", a.get()), std::make_pair(std::vector<GeneralsPtr>{}, 1));
+    EXPECT_EQ(heroesOf(R"({"trigger_type":2,"need_battle":1})", a.get()),
+              std::make_pair(std::vector<GeneralsPtr>{}, 1));
     EXPECT_EQ(heroesOf(R"({"trigger_type":42})"), std::make_pair(std::vector<GeneralsPtr>{}, 1));
     field(1);
     EXPECT_EQ(heroesOf(R"({"trigger_type":2,"need_battle":1})"), std::make_pair(std::vector<GeneralsPtr>{}, 1));

@@ -50,11 +50,16 @@ struct Bytes {
     int pick(int k) { return u8() % k; }
     double number() {
         switch (pick(8)) {
-        case 0: return pick(40) - 5;
-        case 1: return u8() / 100.0;
-        case 2: return 1e300;
-        case 3: return -1e300;
-        case 4: return 0;
+        case 0:
+            return pick(40) - 5;
+        case 1:
+            return u8() / 100.0;
+        case 2:
+            return 1e300;
+        case 3:
+            return -1e300;
+        case 4:
+            return 0;
         case 5: {
             double d = 0;
             std::uint8_t raw[8];
@@ -63,17 +68,24 @@ struct Bytes {
             std::memcpy(&d, raw, sizeof d);
             return std::isfinite(d) ? d : 0;
         }
-        case 6: return 1 + u8() / 50.0;
-        default: return u8() * 10.0;
+        case 6:
+            return 1 + u8() / 50.0;
+        default:
+            return u8() * 10.0;
         }
     }
     Json parm() {
         switch (pick(6)) {
-        case 0: return "A";
-        case 1: return "B";
-        case 2: return nullptr;
-        case 3: return "x";
-        default: return number();
+        case 0:
+            return "A";
+        case 1:
+            return "B";
+        case 2:
+            return nullptr;
+        case 3:
+            return "x";
+        default:
+            return number();
         }
     }
 };
@@ -309,8 +321,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkQueries(*fx);
             break;
         case 6: {
-            const double passed = buffs.getBufferValueAndHandle(g_enum_n_skill_effect_type::GENERALS_HURT_SHIELD_POINT_REDUCE,
-                                                                in.number());
+            const double passed = buffs.getBufferValueAndHandle(
+                g_enum_n_skill_effect_type::GENERALS_HURT_SHIELD_POINT_REDUCE, in.number());
             require(std::isfinite(passed), "shield pass");
             break;
         }
