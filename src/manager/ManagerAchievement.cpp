@@ -94,7 +94,8 @@ void ManagerAchievement::clear() {
 
 void ManagerAchievement::initData(const engine::Json& reply) {
     const Json* section = jsonMember(reply, "achievementInfo");
-    if (!section) return;
+    // A null section is as good as none.
+    if (!section || section->is_null()) return;
     const std::map<int, long long> open = openEntries(*section);
     t_baseachievement.clear();
     t_achievement_info = getJsonData(g_enum_n_json_file_name_id::ACHIEVEMENT);

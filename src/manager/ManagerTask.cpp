@@ -171,7 +171,8 @@ void ManagerTask::clear() {
 
 void ManagerTask::initData(const engine::Json& reply) {
     const Json* section = jsonMember(reply, "taskInfo");
-    if (!section) return;
+    // A null section is as good as none.
+    if (!section || section->is_null()) return;
     t_basetask.clear();
     std::vector<int> linked;
     if (section->is_object()) {
