@@ -35,9 +35,15 @@ Json thirtyTasks() {
     Json section{{"uptime", 86000}};
     for (int id = 1; id <= 30; ++id) {
         const int kind = id <= 12 ? 1 : 2 + id % 8;
-        Json t{{"id", id},           {"type", kind},  {"conditions", {{"min_level", 1}}},
-               {"title", "任务"},    {"desc", "说明"}, {"icon", "task_battle"},
-               {"sum", 5},           {"processing", 1}, {"nextStepId", id % 5 == 0 ? id + 1 : 0},
+        Json t{{"id", id},
+               {"type", kind},
+               {"conditions", {{"min_level", 1}}},
+               {"title", "任务"},
+               {"desc", "说明"},
+               {"icon", "task_battle"},
+               {"sum", 5},
+               {"processing", 1},
+               {"nextStepId", id % 5 == 0 ? id + 1 : 0},
                {"reward", {{"gold", 100}, {"prop", {{{"id", 60001}, {"num", 2}}}}}}};
         if (kind == 1) t["time"] = {{"startTime", id % 2 ? 0 : 3600}, {"effectiveTime", 1'000'000'000}};
         section["task_" + std::to_string(id)] = t;
@@ -53,9 +59,17 @@ fs::path writeHundredAchievements(Json& open) {
     open = Json::object();
     for (int id = 1; id <= 100; ++id) {
         const int kind = 1 + id % 6;
-        rows.push_back({{"id", id},        {"type", kind},      {"name", "成就"},    {"desc", ""},
-                        {"icon", "sword"}, {"conditions_1", kind >= 5 ? 30000 : 50}, {"conditions_2", 4},
-                        {"gold", 100},     {"money", nullptr},  {"exp", 5},          {"prop_id_1", 60001},
+        rows.push_back({{"id", id},
+                        {"type", kind},
+                        {"name", "成就"},
+                        {"desc", ""},
+                        {"icon", "sword"},
+                        {"conditions_1", kind >= 5 ? 30000 : 50},
+                        {"conditions_2", 4},
+                        {"gold", 100},
+                        {"money", nullptr},
+                        {"exp", 5},
+                        {"prop_id_1", 60001},
                         {"prop_num_1", 1}});
         if (id % 5 == 0) open["a" + std::to_string(id)] = {{"id", id}, {"completeNum", 0}};
     }

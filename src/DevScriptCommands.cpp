@@ -88,8 +88,8 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         const int from = data.getUserData().getUserLevel();
         if (!levels || *levels < 1 || !scene || !data.getJsonUserDataByLevel(from) ||
             !data.getJsonUserDataByLevel(from + int(*levels))) {
-            failure = "level-up: expected a number of levels the level table holds above the player's, found '" +
-                      args + "'";
+            failure =
+                "level-up: expected a number of levels the level table holds above the player's, found '" + args + "'";
             return false;
         }
         // The experience that lands exactly on the new level, granted as a reward grants it.
@@ -106,13 +106,13 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
         auto hero = n.empty() || !n[0] ? nullptr : ManagerWeapon::getInstance().createBaseGeneralsById(int(*n[0]));
         if (!hero || n.size() > 2 || (n.size() == 2 && !n[1]) || !scene) {
-            failure = "show-hero-card: expected a hero id of the hero table and, for an owned hero, its souls, found '" +
-                      args + "'";
+            failure =
+                "show-hero-card: expected a hero id of the hero table and, for an owned hero, its souls, found '" +
+                args + "'";
             return false;
         }
         const bool owned = n.size() == 2;
-        engine::NodePtr card =
-            LuckDrawGenerls::create()->showGenerlsInfo(hero, owned, owned ? *n[1] : 0, nullptr);
+        engine::NodePtr card = LuckDrawGenerls::create()->showGenerlsInfo(hero, owned, owned ? *n[1] : 0, nullptr);
         scene->addChild(card, g_enum_n_global_order_value::LAYER);
         if (g_sound) g_sound->playEffect("good_wujiang");
         return true;

@@ -32,8 +32,8 @@ constexpr const char* kWeaponWords[] = {"fan", "sword", "spear", "bow"};
 
 long long satAdd(long long a, long long b) {
     long long sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<long long>::max()
-                                                         : std::numeric_limits<long long>::min();
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
     return sum;
 }
 

@@ -249,8 +249,12 @@ TEST_F(AchievementStoreTest, TheGoToLeadsEachKindToItsScreen) {
         int elite; // -1: no chapter-map data
     };
     const std::vector<GoToCase> cases = {
-        {11, -1, -1}, {21, -1, -1}, {31, g_enum_scene_id::GENERALS_LIST, -1}, {41, g_enum_scene_id::GENERALS_LIST, -1},
-        {51, g_enum_scene_id::SELECT_LEVLE, 0}, {61, g_enum_scene_id::SELECT_LEVLE, 1},
+        {11, -1, -1},
+        {21, -1, -1},
+        {31, g_enum_scene_id::GENERALS_LIST, -1},
+        {41, g_enum_scene_id::GENERALS_LIST, -1},
+        {51, g_enum_scene_id::SELECT_LEVLE, 0},
+        {61, g_enum_scene_id::SELECT_LEVLE, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("achievement " + std::to_string(c.id));

@@ -32,7 +32,8 @@ TEST_F(ClaimTest, ATaskRewardGrantsInOrderAndARiseOpensThePopupOnTheGivenNode) {
     tasks.initData(taskReply({taskEntry(
         1, g_enum_n_task_type::SKILL_UP,
         {{"status", 1},
-         {"reward", {{"gold", 10}, {"money", 2}, {"exp", 25}, {"stamina", 70}, {"prop", {{{"id", 60001}, {"num", 3}}}}}}})}));
+         {"reward",
+          {{"gold", 10}, {"money", 2}, {"exp", 25}, {"stamina", 70}, {"prop", {{{"id", 60001}, {"num", 3}}}}}}})}));
     const int held = heldOf(60001);
     engine::NodePtr parent = host();
     tasks.receiveAwards(tasks.getBasetaskById(1), parent.get());

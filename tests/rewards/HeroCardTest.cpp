@@ -57,7 +57,11 @@ TEST_F(HeroCardTest, TheCardShowsTheInitialStarAndTheConversionOfAnOwnedHero) {
         std::string explain; // "" when hidden
     };
     const std::vector<CardCase> cases = {
-        {"an owned hero of star 3 with 30 souls", 901, true, 30, {3},
+        {"an owned hero of star 3 with 30 souls",
+         901,
+         true,
+         30,
+         {3},
          "已拥有此武将，3星武将转换为30个将魂 ,可用于武将进化"},
         {"a new hero of star 3", 901, false, 30, {3}, ""},
         {"a hero-table star of 0", 902, true, 10, {}, "已拥有此武将，0星武将转换为10个将魂 ,可用于武将进化"},

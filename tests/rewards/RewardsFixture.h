@@ -41,8 +41,8 @@ using engine::Json;
 
 // One member of a task section: the required fields, then the extra ones.
 inline Json taskEntry(int id, int type, const Json& extra = Json::object()) {
-    Json t{{"id", id},          {"type", type},        {"conditions", {{"min_level", 1}}},
-           {"title", "任务"},   {"desc", "说明"},      {"icon", "task_icon"}};
+    Json t{{"id", id},        {"type", type},   {"conditions", {{"min_level", 1}}},
+           {"title", "任务"}, {"desc", "说明"}, {"icon", "task_icon"}};
     for (auto& [k, v] : extra.items())
         t[k] = v;
     return t;

@@ -90,7 +90,8 @@ TEST_F(TaskStoreTest, ATaskRecordReadsEveryFieldWithItsDefault) {
                      {"money", 2},
                      {"exp", 3},
                      {"stamina", 4},
-                     {"prop", {{{"id", 60001}, {"num", 2}}, {{"id", 99999}, {"num", 1}}, {{"id", "60002"}, {"num", 1500}}}}}}}),
+                     {"prop",
+                      {{{"id", 60001}, {"num", 2}}, {{"id", 99999}, {"num", 1}}, {{"id", "60002"}, {"num", 1500}}}}}}}),
         taskEntry(2, FIGHTING_ELITE, {{"conditions", nullptr}, {"reward", nullptr}}),
         taskEntry(3, LOTTERY, {{"sum", 5}, {"processing", 1}, {"status", 1}}),
         taskEntry(4, SKILL_UP, {{"icon", "../../../etc/passwd"}}),
@@ -251,8 +252,8 @@ TEST_F(TaskStoreTest, ARecordHeldAcrossAHeartbeatStillWorksButIsNoLongerInTheLis
     tasks->initData(taskReply({taskEntry(1, SKILL_UP, {{"sum", 1}, {"nextStepId", 2}}), taskEntry(2, SKILL_UP)}));
     const BaseTaskPtr held = tasks->getBasetaskById(1);
     tasks->addTaskValueByType(SKILL_UP);
-    tasks->initData(taskReply({taskEntry(1, SKILL_UP, {{"sum", 1}, {"processing", 0}, {"nextStepId", 2}}),
-                               taskEntry(2, SKILL_UP)}));
+    tasks->initData(taskReply(
+        {taskEntry(1, SKILL_UP, {{"sum", 1}, {"processing", 0}, {"nextStepId", 2}}), taskEntry(2, SKILL_UP)}));
     EXPECT_TRUE(held->b_finish) << "the screen's record keeps what it had";
     EXPECT_FALSE(tasks->getBasetaskById(1)->b_finish) << "the server's list replaced the local count";
     // Operations on the old record reach the new list by id.
@@ -267,9 +268,19 @@ TEST_F(TaskStoreTest, ARecordHeldAcrossAHeartbeatStillWorksButIsNoLongerInTheLis
 TEST_F(TaskStoreTest, MealWindowsOpenOnTheNextFrameAndEndOnTheWallClock) {
     const long long replied = engine::clock().wallSeconds();
     tasks->initData(taskReply({
-        taskEntry(1, FOOD, [] { Json j = mealTime(0, 120); j["nextStepId"] = 2; return j; }()),
+        taskEntry(1, FOOD,
+                  [] {
+                      Json j = mealTime(0, 120);
+                      j["nextStepId"] = 2;
+                      return j;
+                  }()),
         taskEntry(2, FOOD, mealTime(0, 3600)),
-        taskEntry(3, FOOD, [] { Json j = mealTime(3600, 60); j["nextStepId"] = 4; return j; }()),
+        taskEntry(3, FOOD,
+                  [] {
+                      Json j = mealTime(3600, 60);
+                      j["nextStepId"] = 4;
+                      return j;
+                  }()),
         taskEntry(4, FOOD, mealTime(0, 7200)),
         taskEntry(5, FOOD),
         taskEntry(6, FIGHTING_NORMAL, {{"sum", 2}}),
@@ -328,8 +339,9 @@ TEST_F(TaskStoreTest, TheBadgeIsLitByAnyFinishedRecordShownOrHidden) {
     const std::vector<BadgeCase> cases = {
         {"an empty list", {}, false},
         {"nothing finished", {taskEntry(1, SKILL_UP, {{"sum", 2}})}, false},
-        {"a finished hidden link", {taskEntry(1, SKILL_UP, {{"sum", 2}, {"nextStepId", 2}}),
-                                    taskEntry(2, SHOPPING, {{"status", 1}})}, true},
+        {"a finished hidden link",
+         {taskEntry(1, SKILL_UP, {{"sum", 2}, {"nextStepId", 2}}), taskEntry(2, SHOPPING, {{"status", 1}})},
+         true},
     };
     for (const auto& c : cases) {
         tasks->initData(taskReply(c.entries));
@@ -351,17 +363,39 @@ TEST_F(TaskStoreTest, AClaimGrantsTheRewardOnTheClientWithinTheLimits) {
         std::vector<std::pair<int, int>> held; // good, held count afterwards
     };
     const std::vector<ClaimCase> cases = {
-        {"70 stamina at 95 of 100 gives 165", 95, 100, 0,
-         taskEntry(1, FOOD, {{"status", 1}, {"reward", {{"stamina", 70}}}}), 165, 0, {}},
-        {"stamina stops at 999", 990, 100, 0, taskEntry(1, FOOD, {{"status", 1}, {"reward", {{"stamina", 70}}}}),
-         999, 0, {}},
-        {"gold stops at 999999999; a quantity above 999 is granted as 999", 10, 100, 999999990,
+        {"70 stamina at 95 of 100 gives 165",
+         95,
+         100,
+         0,
+         taskEntry(1, FOOD, {{"status", 1}, {"reward", {{"stamina", 70}}}}),
+         165,
+         0,
+         {}},
+        {"stamina stops at 999",
+         990,
+         100,
+         0,
+         taskEntry(1, FOOD, {{"status", 1}, {"reward", {{"stamina", 70}}}}),
+         999,
+         0,
+         {}},
+        {"gold stops at 999999999; a quantity above 999 is granted as 999",
+         10,
+         100,
+         999999990,
          taskEntry(1, LOTTERY,
                    {{"status", 1}, {"reward", {{"gold", 100}, {"prop", {{{"id", 60003}, {"num", 5000}}}}}}}),
-         10, 999999999, {{60003, 999}}},
-        {"an unfinished task grants nothing", 10, 100, 5,
+         10,
+         999999999,
+         {{60003, 999}}},
+        {"an unfinished task grants nothing",
+         10,
+         100,
+         5,
          taskEntry(1, LOTTERY, {{"sum", 1}, {"reward", {{"gold", 100}, {"prop", {{{"id", 60003}, {"num", 5}}}}}}}),
-         10, 5, {{60003, 0}}},
+         10,
+         5,
+         {{60003, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
