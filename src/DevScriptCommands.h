@@ -7,6 +7,8 @@
 //   level-up N                             the experience that raises the player N levels, granted as a
 //                                          reward grants it: the level-up pop-up on the running scene
 //   show-hero-card HERO [SOULS]            the hero card of a new hero, or with SOULS of an owned one
+//   show-player-info                       the player-information popup on the running scene, as the home
+//                                          page's head icon opens it
 namespace engine {
 class ScriptRunner;
 }

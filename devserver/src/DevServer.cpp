@@ -57,6 +57,12 @@ Fault Fault::notJson(std::string body) {
     return f;
 }
 
+Fault Fault::hold() {
+    Fault f;
+    f.kind = Kind::Hold;
+    return f;
+}
+
 Fault Fault::drop() {
     Fault f;
     f.kind = Kind::Drop;
@@ -146,6 +152,8 @@ struct DevServer::Impl {
     mutable std::mutex mutex;
     std::condition_variable stopSignal;
     bool stopping = false;
+    std::map<std::string, int> releases; // word -> held requests it may answer
+    std::map<std::string, int> holding;  // word -> requests waiting in a hold
     std::map<std::string, Word> words[2];
     std::map<std::string, std::deque<ScriptedFault>> faults;
     std::deque<ReceivedRequest> received;
@@ -249,6 +257,14 @@ struct DevServer::Impl {
                 std::unique_lock<std::mutex> lock(mutex);
                 stopSignal.wait_for(lock, std::chrono::milliseconds(fault->delayMs), [this] { return stopping; });
                 break; // then answer as usual
+            }
+            case Fault::Kind::Hold: {
+                std::unique_lock<std::mutex> lock(mutex);
+                ++holding[word];
+                stopSignal.wait(lock, [&] { return stopping || releases[word] > 0; });
+                --holding[word];
+                if (releases[word] > 0) --releases[word];
+                break;
             }
             case Fault::Kind::Refuse:
                 sendJson(response, errorReply(fault->code));
@@ -453,6 +469,20 @@ void DevServer::scriptFault(const std::string& word, Fault fault, int times) {
 void DevServer::clearFaults() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->faults.clear();
+}
+
+void DevServer::releaseHeld(const std::string& word) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        ++impl_->releases[word];
+    }
+    impl_->stopSignal.notify_all();
+}
+
+int DevServer::heldCount(const std::string& word) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto it = impl_->holding.find(word);
+    return it == impl_->holding.end() ? 0 : it->second;
 }
 
 std::vector<ReceivedRequest> DevServer::receivedRequests() const {

@@ -20,6 +20,8 @@ struct DevServerOptions {
     int directoryPort = 0; // 0: any free port
     std::string stateFile; // empty: accounts live in memory only
     std::string resDir = VELMORA_DEVSERVER_RES;
+    // The tutorial progress a new player starts with (nine "0"/"1"): all "1" starts past the tutorial.
+    std::string newPlayerGuide = "000000000";
     // Where log lines go (called from the server's threads); stderr when empty.
     std::function<void(std::string_view line)> log;
 };
@@ -55,6 +57,7 @@ struct Fault {
         Http500, // HTTP status 500 with `body`
         NotJson, // HTTP status 200 with `body`, which is not JSON
         Drop,    // the connection closed without a reply
+        Hold,    // the normal answer, once releaseHeld has been called for the word
     };
     Kind kind = Kind::Refuse;
     int code = 0;
@@ -66,6 +69,7 @@ struct Fault {
     static Fault http500(std::string body = "Internal Server Error");
     static Fault notJson(std::string body = "<html><body>busy</body></html>");
     static Fault drop();
+    static Fault hold();
 };
 
 inline constexpr int kForever = -1;
@@ -123,6 +127,10 @@ public:
     // Faults scripted for the same word queue up behind each other.
     void scriptFault(const std::string& word, Fault fault, int times = kForever);
     void clearFaults();
+    // Lets one held request of the word be answered (now, or when it comes).
+    void releaseHeld(const std::string& word);
+    // Requests of the word waiting in a Hold fault.
+    int heldCount(const std::string& word) const;
 
     // The latest requests (at most kMaxRecordedRequests), oldest first.
     std::vector<ReceivedRequest> receivedRequests() const;
