@@ -109,8 +109,9 @@ def finished_stamp(pos, word):
 
 def task_row():
     slots = []
+    # Six places along the bottom line; one or two rewards take the last two (the second arrangement).
     for n in range(1, 7):
-        x = 206 + 80 * (n - 1)
+        x = 150 + 86 * (n - 1)
         slots += [amount_slot(n, x, 38), goods_slot(n, x, 38)]
     row = image("daily_activities_tiao_bj", [0, 0], ROW, size=[680, 190], anchor=[0, 0], scale9=True,
                 touchEnabled=True, visible=False, children=[
@@ -118,12 +119,11 @@ def task_row():
                           scale9=True, capInsets=[12, 12, 40, 40]),
                     image("daily_activities_icon", [78, 108], "res/icons/task/task_battle.png", size=[100, 100]),
                     text("the_task_name", [150, 156], "", 28, GOLD, anchor=[0, 0.5], outline=DARK),
-                    text("mission_description", [150, 108], "", 20, CREAM, anchor=[0, 0.5], area=[330, 56], v="center"),
-                    text("reward_label", [150, 38], "奖励", 20, MUTED, anchor=[0, 0.5]),
-                    progress_group(486, 134, False),
-                    text("untime", [580, 150], "未到领取时间", 22, [255, 170, 120], visible=False),
-                    button("go_to", [580, 74], "前往", size=(150, 62)),
-                    finished_stamp([584, 104], "可领取"),
+                    text("mission_description", [150, 108], "", 20, CREAM, anchor=[0, 0.5], area=[320, 56], v="center"),
+                    progress_group(478, 152, False),
+                    text("untime", [580, 125], "未到领取时间", 22, [255, 170, 120], visible=False),
+                    button("go_to", [590, 106], "前往", size=(140, 56)),
+                    finished_stamp([590, 118], "可领取"),
                 ] + slots)
     return panel("daily_activities_1", None, [680, 190], children=[row])
 
@@ -192,7 +192,8 @@ def achievement_screen():
 
 def mailbox():
     tab = lambda name, tag, x, label, bright: node(
-        "Button", name, [x, 1092], tag=tag, image="res/ui/claims/tab_on.png", scale9=True, capInsets=[18, 18, 164, 34],
+        "Button", name, [x, 1092], tag=tag, image="res/ui/claims/tab_off.png", disabledImage="res/ui/claims/tab_on.png",
+        scale9=True, capInsets=[18, 18, 164, 34],
         size=[200, 70], text=label, fontSize=30, textColor=CREAM, bright=bright)
     return screen_root("youxiang_gonggao", [
         image("weapon_list_bg", [360, 600], DIALOG, size=[700, 930], scale9=True),
@@ -211,7 +212,7 @@ def mail_row():
         image("can_summom_1", [80, 70], "res/ui/claims/new_glow.png", size=[124, 124], visible=False),
         panel("tubiaocengrongqi", [30, 20], [100, 100], children=[
             image("Image_18", [50, 50], "res/icons/mail/mail0.png", size=[88, 88])]),
-        panel("new_panel", [96, 92], [72, 30], visible=False, zOrder=5, children=[
+        panel("new_panel", [4, 104], [72, 30], visible=False, zOrder=5, children=[
             image("new_panel_bg", [36, 15], "res/ui/claims/new_tag.png", size=[72, 30])] + letters),
         text("youjianbiaoti", [150, 98], "", 28, GOLD, anchor=[0, 0.5], outline=DARK),
         text("fajianrenmingzi_label", [150, 48], "发件人：", 22, MUTED, anchor=[0, 0.5]),
@@ -263,7 +264,7 @@ def mail_goods_popup():
 
 def info_line(label, name, y, value=""):
     return [text(f"{name}_label", [250, y], label, 24, MUTED, anchor=[0, 0.5]),
-            text(name, [400, y], value, 26, CREAM, anchor=[0, 0.5])]
+            text(name, [420, y], value, 26, CREAM, anchor=[0, 0.5])]
 
 
 def change_info():
@@ -326,9 +327,9 @@ def award_popup():
         image("for_success_ribbon", [270, 530], "res/ui/rewards/ribbon.png", size=[360, 80], scale9=True,
               capInsets=[40, 10, 16, 28]),
         text("for_success_title", [270, 536], "兑换成功", 36, [255, 236, 170], outline=[90, 30, 10]),
-        image("huadongceng_bg", [270, 290], "res/ui/claims/area_bg.png", size=[470, 300], scale9=True,
+        image("huadongceng_bg", [270, 290], "res/ui/claims/area_bg.png", size=[450, 300], scale9=True,
               capInsets=[12, 12, 40, 40]),
-        node("ScrollView", "huadongceng", [48, 150], size=[444, 280], direction="vertical"),
+        node("ScrollView", "huadongceng", [58, 150], size=[424, 280], direction="vertical"),
         button("confirm_the_nickname_sure", [270, 70], "确定", size=(200, 66)),
     ])
     return panel("jihuoma_1", None, [720, 1280], children=[backdrop("Panel_14"), box])

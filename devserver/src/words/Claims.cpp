@@ -196,7 +196,8 @@ Json redeemACode(RequestContext& c) {
 
     const Json award = entry->value("award", Json::object());
     Json props = Json::array();
-    for (const Json& good : arrayOr(award.value("props", Json())))
+    const Json awarded = award.value("props", Json());
+    for (const Json& good : arrayOr(awarded))
         if (intOr(good, "id", 0) > 0 && intOr(good, "num", 0) > 0)
             props.push_back(Json{{"id", intOr(good, "id", 0)}, {"num", intOr(good, "num", 0)}});
     const std::int64_t gold = std::max<std::int64_t>(0, intOr(award, "gold", 0));
