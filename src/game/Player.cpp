@@ -338,15 +338,16 @@ void Player::curPlaySoundEftList() {
 
 void Player::registerEffectFile(const std::string& file) {
     if (file.empty()) return;
-    engine::ArmatureDataManager::getInstance().addArmatureFileInfo(file);
-    if (std::find(registeredEffectFiles_.begin(), registeredEffectFiles_.end(), file) == registeredEffectFiles_.end())
-        registeredEffectFiles_.push_back(file);
+    auto& store = engine::ArmatureDataManager::getInstance();
+    // A file registered already (the login's warm-up) is someone else's to keep.
+    if (store.isArmatureFileRegistered(file)) return;
+    if (store.addArmatureFileInfo(file)) registeredEffectFiles_.push_back(file);
 }
 
 void Player::onExit() {
     if (layer) layer->unschedule(kFrameUpdateKey);
     // The frame-animation data this battle registered goes with it (the next battle registers its
-    // own); what other screens registered stays, since they rely on it. The engine keeps no sprite
+    // own); what was registered before, by the login's warm-up or other screens, stays. The engine keeps no sprite
     // frames of its own, so there are none to drop.
     for (const auto& file : registeredEffectFiles_)
         engine::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);

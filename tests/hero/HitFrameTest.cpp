@@ -256,6 +256,8 @@ TEST_F(HitFrame, TheExitDropsWhatTheBattleRegisteredAndResetsTheReviveCount) {
 
     GeneralsPtr h = hero(101);
     h->effects_hurt["fire"] = {mine, "hero_exit_hurt"};
+    // A hero effect the login's warm-up had registered already stays too.
+    h->effects_hurt["dark"] = {others, "hero_exit_other"};
     Player& p = make({h});
     ASSERT_NE(store.getAnimationData("hero_exit_hurt"), nullptr);
     p.heroReviveTimes = 3; // two paid revives in this battle
