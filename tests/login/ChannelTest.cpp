@@ -114,9 +114,7 @@ TEST_F(MiChannelTest, AFailedOrCancelledSdkLoginIsOpenedAgainByEnterButNotWhileO
 
 TEST_F(MiChannelTest, WithoutAnyListEnterAsksTheDirectoryAgainInsteadOfLoggingIn) {
     game->server().scriptFault("getServerList", devserver::Fault::drop(), 1);
-    game->runFor(kCoverSeconds);
-    settle();
-    EXPECT_THAT(toasts(), Contains("连接服务器失败。"));
+    EXPECT_EQ(watch(kCoverSeconds, "连接服务器失败。").toasts, 1);
     EXPECT_EQ(sceneId(), -1);
     ASSERT_NE(find("Button_10"), nullptr) << "a box to go on from";
     setMiLoginCallBack(0, "123456", "mi-session");

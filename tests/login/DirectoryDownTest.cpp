@@ -24,23 +24,6 @@ protected:
     static std::string boxName() { return textOf("choice_servicer_name"); }
     static std::string boxZone() { return textOf("number"); }
     std::size_t listRequests() const { return count("getServerList"); }
-    // How many toasts of that text show during the seconds run, one already up included.
-    int toastsShownWhile(double seconds, const std::string& text) {
-        auto isUp = [&] {
-            const auto shown = toasts();
-            return std::find(shown.begin(), shown.end(), text) != shown.end();
-        };
-        bool up = isUp();
-        int shown = up ? 1 : 0;
-        for (double t = 0; t < seconds; t += game->frameDelta()) {
-            game->frames(1);
-            const bool now = isUp();
-            shown += now && !up;
-            up = now;
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-        return shown;
-    }
     void serveList(Json entries) {
         game->server().registerWord(
             "getServerList", [entries](devserver::RequestContext&) { return Json{{"srvList", entries}}; }, false,
@@ -65,15 +48,16 @@ TEST_F(DirectoryDownTest, ALoggedOutPlayerIsToldOnceKeepsTheTitleAndEnterOpensTh
     game->runFor(60.5);
     settle();
     ASSERT_EQ(g_manageruserdata, nullptr);
-    game->runFor(2.1);
-    settle();
-    engine::Scene* title = game->runningScene();
-    ASSERT_EQ(title->getName(), "title");
 
-    // Fifteen seconds on the title: the failure shows once, and nothing logs out or replaces the title.
-    EXPECT_EQ(toastsShownWhile(15, kDirectoryDown), 1);
+    // The title 2 s after the logout, then fifteen seconds on it: the failure shows once, and nothing
+    // logs out again or replaces the title.
+    const Watch w = watch(17.5, kDirectoryDown);
+    ASSERT_NE(w.title, nullptr) << "no title after the logout";
+    EXPECT_EQ(w.toasts, 1);
+    EXPECT_TRUE(w.titleKept);
     EXPECT_EQ(listRequests(), 1u);
-    EXPECT_EQ(game->runningScene(), title);
+    engine::Scene* title = game->runningScene();
+    EXPECT_EQ(title, w.title);
     EXPECT_THAT(toasts(), Not(Contains(kDirectoryDown)));
 
     // The box of the default platform's own server, and Enter goes on to the login form.
@@ -93,9 +77,9 @@ TEST_F(DirectoryDownTest, TheFailureIsShownTheMomentItComesAndATapOnTheBoxAsksAg
     directoryDown();
     engine::Scene* title = game->runningScene();
     showUIServerList(title);
-    settle();
-    EXPECT_THAT(toasts(), Contains(kDirectoryDown));
-    game->runFor(2.5);
+    const Watch w = watch(2.5, kDirectoryDown);
+    EXPECT_EQ(w.toasts, 1);
+    EXPECT_TRUE(w.titleKept);
     EXPECT_EQ(game->runningScene(), title) << "no new title for a player not logged in";
     ASSERT_EQ(listRequests(), 1u);
 
@@ -148,9 +132,7 @@ TEST_F(DirectoryDownTest, TheBoxComesFromTheLastListElseFromTheStoredChoice) {
         }
         directoryDown();
         httpLogicGameError("测试退出");
-        game->runFor(2.1);
-        settle();
-        EXPECT_THAT(toasts(), Contains(kDirectoryDown));
+        EXPECT_EQ(watch(2.1, kDirectoryDown).toasts, 1);
         EXPECT_EQ(boxName(), c.name);
         EXPECT_EQ(boxZone(), c.zone);
         EXPECT_EQ(getHttpUrl().value_or(""), "http://127.0.0.1:" + std::to_string(c.port) + "/velmora/API/");
@@ -161,9 +143,8 @@ TEST_F(DirectoryDownTest, APlayerStillLoggedInIsLoggedOutByALostDirectoryAsByAny
     registerAndEnter("down02", "pass02");
     directoryDown();
     showUIServerList(game->runningScene());
-    settle();
+    EXPECT_EQ(watch(0.1, kDirectoryDown).toasts, 1);
     EXPECT_EQ(g_manageruserdata, nullptr);
-    EXPECT_THAT(toasts(), Contains(kHttpConnectFailedMessage));
 }
 
 } // namespace
