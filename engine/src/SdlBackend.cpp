@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "SdlText.h"
+#include "engine/DeveloperMode.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 
@@ -273,7 +274,8 @@ struct SdlBackend::Impl final : public Renderer {
         }
         drawRect(t, dst, fill);
         drawRectOutline(t, dst, edge);
-        if (label.empty() || dst.size.width <= 4 || dst.size.height <= 4) return;
+        // A file name is for the developer, not for the player.
+        if (label.empty() || !isDeveloperMode() || dst.size.width <= 4 || dst.size.height <= 4) return;
         TextStyle st;
         st.fontSize = std::clamp(dst.size.height * 0.18f, 8.0f, 16.0f);
         st.color = {255, 255, 255, tint.a};
