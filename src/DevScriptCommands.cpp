@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DevGallery.h"
 #include "GameGlobal.h"
 #include "LoadgameUI.h"
 #include "SceneSwitcher.h"
@@ -44,6 +45,18 @@ std::optional<int> sceneId(const std::string& text) {
 } // namespace
 
 void registerDevScriptCommands(engine::ScriptRunner& runner) {
+    runner.registerCommand("gallery", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::vector<std::string> w = words(args);
+        if (w.empty() || w.size() > 2 || (w[0] != "heroes" && w[0] != "monsters")) {
+            failure = "gallery: expected heroes or monsters and an optional animation, found '" + args + "'";
+            return false;
+        }
+        const bool heroes = w[0] == "heroes";
+        const std::string animation = w.size() == 2 ? w[1] : (heroes ? "standby" : "loading_01");
+        engine::Director::getInstance().replaceScene(
+            createGalleryScene(heroes ? GalleryKind::Heroes : GalleryKind::Monsters, animation));
+        return true;
+    });
     runner.registerCommand("open-scene", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         std::optional<int> id = sceneId(args);
         if (!id || !sceneIdHasScreen(*id)) {

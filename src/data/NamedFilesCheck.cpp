@@ -7,6 +7,7 @@
 #include "LoadGameData.h"
 #include "ResPath.h"
 #include "base/BaseGenerals.h"
+#include "game/DamageDigit.h"
 #include "engine/FileUtils.h"
 #include "util/ValueFunctions.h"
 
@@ -162,6 +163,9 @@ void fixedFiles(Check& c) {
     }};
     for (const auto& [what, file] : kFiles)
         c.need("battle and title", what, "the file", file);
+    for (std::string_view color : {DamageDigitColor::RED, DamageDigitColor::YELLOW, DamageDigitColor::ORANGE,
+                                   DamageDigitColor::GREEN, DamageDigitColor::VIOLET})
+        c.need("battle and title", "damage digits", std::string(color) + " digits", damageDigitImage(color));
 }
 
 } // namespace

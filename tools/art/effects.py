@@ -196,16 +196,17 @@ def enemy_effect(kind, nature):
 
 
 def critical():
-    burst_keys = [{"time": 0, "x": 20, "y": 130, "scaleX": 0.2, "scaleY": 0.2, "opacity": 255, "rotation": 0},
-                  {"time": 0.15, "x": 20, "y": 130, "scaleX": 1.2, "scaleY": 1.2, "opacity": 255, "rotation": 20},
-                  {"time": 0.8, "x": 20, "y": 130, "scaleX": 1.5, "scaleY": 1.5, "opacity": 0, "rotation": 50}]
+    burst_keys = [{"time": 0, "x": 40, "y": 130, "scaleX": 0.2, "scaleY": 0.2, "opacity": 230, "rotation": 0},
+                  {"time": 0.1, "x": 40, "y": 130, "scaleX": 0.9, "scaleY": 0.9, "opacity": 200, "rotation": 20},
+                  {"time": 0.35, "x": 40, "y": 130, "scaleX": 1.1, "scaleY": 1.1, "opacity": 90, "rotation": 35},
+                  {"time": 0.8, "x": 40, "y": 130, "scaleX": 1.3, "scaleY": 1.3, "opacity": 0, "rotation": 50}]
     word_keys = [{"time": 0, "x": 20, "y": 250, "scaleX": 2.0, "scaleY": 2.0, "opacity": 0},
                  {"time": 0.12, "x": 20, "y": 250, "scaleX": 0.9, "scaleY": 0.9, "opacity": 255},
                  {"time": 0.2, "x": 20, "y": 250, "scaleX": 1.0, "scaleY": 1.0, "opacity": 255},
                  {"time": 0.65, "x": 20, "y": 270, "scaleX": 1.0, "scaleY": 1.0, "opacity": 255},
                  {"time": 0.8, "x": 20, "y": 280, "scaleX": 1.0, "scaleY": 1.0, "opacity": 0}]
     return {"name": "effect_critical", "fps": 30, "boundingBox": {"x": -110, "y": 0, "w": 260, "h": 300},
-            "bones": {"burst": {"x": 20, "y": 130, "opacity": 0}, "word": {"x": 20, "y": 250, "opacity": 0}},
+            "bones": {"burst": {"x": 40, "y": 130, "opacity": 0}, "word": {"x": 20, "y": 250, "opacity": 0}},
             "displays": [{"bone": "burst", "image": "effect_critical_art/burst.png"},
                          {"bone": "word", "image": "effect_critical_art/word.png"}],
             "movements": {"effect_critical": {"duration": 0.8, "bones": {"burst": burst_keys, "word": word_keys}}}}

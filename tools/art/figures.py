@@ -38,14 +38,14 @@ def hero_colours(index, nature):
 
 
 def hero_leg(c, front):
-    w, h = 34, 96
+    w, h = 34, 84
     s = Svg(w, h)
     trouser = c["cloth"] if front else shift(c["cloth"], 0, -0.06)
-    s.path("M8,6 L26,6 L25,52 L23,80 L11,80 L10,52 Z", fill=trouser)
-    s.path("M10,40 L25,40", stroke=shift(trouser, 0, 0.08), width=2)
+    s.path("M8,6 L26,6 L25,44 L23,66 L11,66 L10,44 Z", fill=trouser)
+    s.path("M10,36 L25,36", stroke=shift(trouser, 0, 0.08), width=2)
     boot = WOOD[1] if front else shift(WOOD[1], 0, -0.06)
-    s.path("M9,72 L25,72 L26,84 L32,88 L32,93 L8,93 Z", fill=boot)
-    s.rect(9, 72, 16, 5, fill=shift(boot, 0, 0.12), width=2)
+    s.path("M9,60 L25,60 L26,72 L32,76 L32,81 L8,81 Z", fill=boot)
+    s.rect(9, 60, 16, 5, fill=shift(boot, 0, 0.12), width=2)
     return s, anchor(17, 8, w, h)
 
 
@@ -129,7 +129,7 @@ def hero_front_arm(c, kind):
         s.circle(hx + 4, hy - 78, 4, fill=c["main"], width=2)
         s.circle(hx + 4, hy + 78, 4, fill=c["main"], width=2)
     if kind == "spear":
-        a = -12
+        a = 14
         back = polar(hx, hy, a + 180, 80)
         tip = polar(hx, hy, a, 112)
         s.line([back, tip], stroke=OUTLINE, width=9)
@@ -176,9 +176,9 @@ def hero_front_arm(c, kind):
 
 HERO_BONES = [
     {"name": "root"},
-    {"name": "legB", "parent": "root", "x": -8, "y": 86},
-    {"name": "legF", "parent": "root", "x": 10, "y": 86},
-    {"name": "body", "parent": "root", "x": 0, "y": 86},
+    {"name": "legB", "parent": "root", "x": -8, "y": 74},
+    {"name": "legF", "parent": "root", "x": 10, "y": 74},
+    {"name": "body", "parent": "root", "x": 0, "y": 74},
     {"name": "armB", "parent": "body", "x": -14, "y": 70},
     {"name": "head", "parent": "body", "x": 2, "y": 78},
     {"name": "armF", "parent": "body", "x": 12, "y": 70},

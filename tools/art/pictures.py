@@ -41,8 +41,8 @@ def pose(dst, parts, world, order, ox, oy, k, flip=False):
             dst.end()
 
 
-HERO_WORLD = {"legB": (-8, 86), "legF": (10, 86), "body": (0, 86), "armB": (-14, 156), "head": (2, 164),
-              "armF": (12, 156)}
+HERO_WORLD = {"legB": (-8, 74), "legF": (10, 74), "body": (0, 74), "armB": (-14, 144), "head": (2, 152),
+              "armF": (12, 144)}
 
 
 def monster_world(plan):
@@ -71,7 +71,7 @@ def hero_pictures(index, row, parts):
         p1 = (180 + math.cos(math.radians(a)) * 600, 180 - math.sin(math.radians(a)) * 600)
         p2 = (180 + math.cos(math.radians(a + 9)) * 600, 180 - math.sin(math.radians(a + 9)) * 600)
         s.poly([(180, 180), p1, p2], fill="#ffffff", stroke=None, opacity="0.08")
-    pose(s, parts, HERO_WORLD, figures.HERO_PARTS, 170, 640, 2.4)
+    pose(s, parts, HERO_WORLD, figures.HERO_PARTS, 170, 610, 2.4)
     s.rect(0, 430, 360, 50, fill=s.linear([(0, dark, 0), (1, dark, 0.9)]), stroke=None)
     s.rect(3, 3, 354, 474, rx=10, fill=None, stroke=GOLD[1], width=6)
     out.append(("portrait/%s.png" % row["icon"], s))
@@ -295,13 +295,19 @@ def wrap_hills(s, y, amp, step, color, seed, top=None):
 
 
 def scene_layers(name):
+    """The three tiles of a scene. They are opaque and stacked, each in front of the one
+    above it: far (925 .. 1285) shows above the middle's top (1075), the middle above the
+    near's top (775), so each draws what shows of it: the far the sky, the middle the sky
+    going on down to its hills, the near the fields and the ground the fighters stand on."""
     top, bottom, far, middle, near, detail = SCENES[name]
     rnd = random.Random(name)
-    # Far: the sky and distant hills; 360 high from 925 up.
+    # The sky runs from the screen's top (1285) to the horizon (about 800) in one gradient.
+    def sky(y_screen):
+        return mix(top, bottom, max(0.0, min(1.0, (1285 - y_screen) / 485)))
     f = Svg(720, 360)
-    f.rect(0, 0, 720, 360, fill=f.linear([(0, top), (1, bottom)]), stroke=None)
+    f.rect(0, 0, 720, 360, fill=f.linear([(0, sky(1285)), (1, sky(925))]), stroke=None)
     if detail in ("dusk", "lava"):
-        f.circle(500, 250, 70, fill="#ffd9a0", stroke=None, opacity="0.8")
+        f.circle(500, 170, 60, fill="#ffd9a0", stroke=None, opacity="0.85")
     if detail in ("storm", "abyss"):
         for _ in range(40):
             f.circle(rnd.uniform(0, 720), rnd.uniform(0, 200), rnd.uniform(0.6, 1.8), fill="#ffffff",
@@ -310,38 +316,42 @@ def scene_layers(name):
         f.path("M420,0 L400,90 L430,90 L390,200", stroke="#e8f0ff", width=4)
     for i in range(3):
         cx = (i * 260 + 80) % 720
-        f.ellipse(cx, 90 + i * 30, 90, 22, fill="#ffffff", stroke=None, opacity="0.35")
-    wrap_hills(f, 330, 90, 120, far, stable(name) % 97)
-    # Middle: 310 high from 765 up; its upper part is the same sky, so its seam does not show.
+        for dx in (0, 720, -720):
+            f.ellipse(cx + dx, 60 + i * 40, 90, 20, fill="#ffffff", stroke=None, opacity="0.4")
+    # Middle: 310 high from 765 to 1075; the sky, far hills and the scene's own things.
     m = Svg(720, 310)
-    m.rect(0, 0, 720, 310, fill=m.linear([(0, mix(top, bottom, 0.55)), (0.52, bottom), (1, bottom)]), stroke=None)
-    wrap_hills(m, 250, 70, 90, shift(middle, 0, 0.06), stable(name) % 89 + 1)
+    m.rect(0, 0, 720, 310, fill=m.linear([(0, sky(1075)), (1, sky(765))]), stroke=None)
+    wrap_hills(m, 150, 80, 120, mix(far, sky(900), 0.3), stable(name) % 97)
+    wrap_hills(m, 230, 70, 90, shift(middle, 0, 0.06), stable(name) % 89 + 1)
     if detail == "forest":
         for x in range(0, 720, 48):
             h = 80 + (x * 37) % 50
             m.poly([(x + 4, 290), (x + 24, 290 - h), (x + 44, 290)], fill=shift(middle, 0, -0.05), stroke=None)
     if detail == "meadow":
         for x in (120, 470):
-            m.rect(x, 190, 40, 70, fill="#e8dcc0", stroke=OUTLINE, width=2)
-            m.poly([(x - 8, 190), (x + 20, 160), (x + 48, 190)], fill="#c8503a", stroke=OUTLINE, width=2)
+            m.rect(x, 200, 40, 70, fill="#e8dcc0", stroke=OUTLINE, width=2)
+            m.poly([(x - 8, 200), (x + 20, 170), (x + 48, 200)], fill="#c8503a", stroke=OUTLINE, width=2)
     if detail in ("dusk", "abyss", "lava"):
         for x in range(30, 720, 140):
             m.poly([(x, 310), (x + 20, 190), (x + 36, 210), (x + 56, 150), (x + 80, 310)],
                    fill=shift(middle, 0, -0.08), stroke=None)
-    wrap_hills(m, 300, 40, 72, middle, stable(name) % 83 + 2)
-    # Near: the ground the fighters stand on, 270 high from 505 up; the top half is still background.
+    m.rect(0, 280, 720, 30, fill=middle, stroke=None)
+    wrap_hills(m, 290, 30, 72, middle, stable(name) % 83 + 2)
+    # Near: 270 high from 505 to 775; the fields run to the ground line at its foot.
     n = Svg(720, 270)
-    n.rect(0, 0, 720, 270, fill=n.linear([(0, mix(top, bottom, 0.9)), (1, bottom)]), stroke=None)
-    wrap_hills(n, 150, 40, 80, shift(middle, 0, -0.04), stable(name) % 79 + 3)
-    n.rect(0, 190, 720, 80, fill=n.linear([(0, shift(near, 0, 0.08)), (1, near)]), stroke=None)
+    n.rect(0, 0, 720, 270, fill=n.linear([(0, middle), (1, shift(middle, 0, -0.08))]), stroke=None)
+    wrap_hills(n, 120, 40, 80, shift(middle, 0, -0.04), stable(name) % 79 + 3)
+    for x in range(20, 720, 90):
+        n.ellipse(x, 150 + (x * 7) % 40, 30, 9, fill=shift(middle, 0, 0.05), stroke=None, opacity="0.6")
+    n.rect(0, 236, 720, 34, fill=n.linear([(0, shift(near, 0, 0.08)), (1, near)]), stroke=None)
     ground_top = "#6fae4a" if detail in ("meadow", "forest") else shift(near, 0, 0.15)
-    n.rect(0, 182, 720, 14, fill=ground_top, stroke=None)
+    n.rect(0, 230, 720, 10, fill=ground_top, stroke=None)
     for x in range(0, 720, 26):
-        n.path("M%d,186 l5,-12 l5,12" % x, fill=ground_top, stroke=None)
+        n.path("M%d,234 l5,-12 l5,12" % x, fill=ground_top, stroke=None)
     for x in range(40, 720, 110):
-        n.ellipse(x, 236 + (x * 13) % 20, 18, 7, fill=shift(near, 0, -0.06), stroke=None)
+        n.ellipse(x, 254 + (x * 13) % 10, 18, 5, fill=shift(near, 0, -0.06), stroke=None)
     if detail == "lava":
-        n.path("M0,240 Q180,226 360,240 Q540,254 720,240 L720,252 Q540,266 360,252 Q180,238 0,252 Z",
+        n.path("M0,258 Q180,250 360,258 Q540,266 720,258 L720,266 Q540,274 360,266 Q180,258 0,266 Z",
                fill="#ff7a2a", stroke=None)
     return f, m, n
 
@@ -516,6 +526,20 @@ def goods_icons():
     return out
 
 
+DIGITS = {"red": ("#ff5a4a", "#ffd0c0"), "yellow": ("#ffd23a", "#fff4b0"), "orange": ("#ff9a2a", "#ffe0a0"),
+          "green": ("#5ae07a", "#d0ffd8"), "violet": ("#b26aff", "#ecd8ff")}
+
+
+def digits(color):
+    """The damage digits 0 to 9, each in a cell of 48 x 80, as the digit atlas reads them."""
+    main, light = DIGITS[color]
+    s = Svg(480, 80)
+    fill = s.linear([(0, light), (0.55, main), (1, shift(main, 0, -0.12))])
+    for i in range(10):
+        s.text(24 + i * 48, 66, str(i), 68, fill, family="DejaVu Sans", stroke="#2a0f0a", width=7)
+    return s
+
+
 def pictures():
     out = [
         ("Animation/fengmiandonghua/fengmiandonghua_art/sky.jpg", sky_backdrop()),
@@ -537,4 +561,6 @@ def pictures():
         out.append(("icons/small%s.png" % k, weapon_icon(k, 40, False)))
         out.append(("icons/generalsProperty/top_wp_%s.png" % k, weapon_icon(k, 56, True)))
     out += goods_icons()
+    for color in DIGITS:
+        out.append(("damagedigit/zd_shuzi_%s_big_01.png" % color, digits(color)))
     return out

@@ -54,9 +54,6 @@ SkeletonAnimationPtr SkeletonAnimation::createWithFile(const std::string& skelet
     node->scale_ = scale;
     node->skeletonName_ = skeletonDataFile;
     FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(atlasFile))
-        logInfo("SkeletonAnimation: atlas '%s' of '%s' not found; drawn as a placeholder", atlasFile.c_str(),
-                skeletonDataFile.c_str());
 
     const std::string fullPath = files.fullPathForFilename(skeletonDataFile);
     std::shared_ptr<const anim::AnimationSet> data;
@@ -80,6 +77,10 @@ SkeletonAnimationPtr SkeletonAnimation::createWithFile(const std::string& skelet
         data = parsed.data;
         skeletonCache()[fullPath] = data;
     }
+    // The pictures are the descriptor's attachments; the atlas is only looked for where there are none.
+    if (data->attachments.empty() && !files.isFileExist(atlasFile))
+        logInfo("SkeletonAnimation: atlas '%s' of '%s' not found; drawn as a placeholder", atlasFile.c_str(),
+                skeletonDataFile.c_str());
     node->data_ = data;
     node->attachmentPaths_ = anim::resolveAttachmentImages(*data, fullPath);
     node->skeletonName_ = data->name;
