@@ -173,14 +173,14 @@ def cloud(w, h, seed):
 def title_foreground():
     """A cliff at the bottom with a hero looking out to the floating city."""
     s = Svg(720, 520)
-    s.path("M0,160 Q120,120 250,150 Q330,170 400,260 Q520,300 720,290 L720,520 L0,520 Z", fill="#3b2f4f")
-    s.path("M0,160 Q120,120 250,150 Q330,170 400,260 Q520,300 720,290 L720,320 Q520,330 400,300 Q300,210 240,190 "
-           "Q120,160 0,200 Z", fill="#5f9a4a", stroke=None)
+    s.path("M0,186 Q120,146 250,176 Q330,196 400,280 Q520,316 720,306 L720,520 L0,520 Z", fill="#3b2f4f")
+    s.path("M0,186 Q120,146 250,176 Q330,196 400,280 Q520,316 720,306 L720,336 Q520,346 400,320 Q300,236 240,216 "
+           "Q120,186 0,226 Z", fill="#5f9a4a", stroke=None)
     for x in range(10, 720, 34):
-        y = 160 if x < 250 else (150 + (x - 250) * 0.5 if x < 400 else 280)
+        y = 180 if x < 250 else (176 + (x - 250) * 0.6 if x < 400 else 300)
         s.path("M%d,%d l6,-16 l6,16" % (x, y + 6), fill="#7fc05a", stroke=None)
     # The hero, seen from behind: cloak in the wind, sword on the back.
-    hx, hy = 180, 150
+    hx, hy = 110, 176
     s.path("M%d,%d Q%d,%d %d,%d L%d,%d Q%d,%d %d,%d Z" % (hx - 26, hy - 120, hx - 70, hy - 60, hx - 90, hy - 10,
                                                          hx + 20, hy - 6, hx + 26, hy - 70, hx + 18, hy - 120),
            fill="#b8322a")
@@ -204,7 +204,7 @@ def logo():
         s.path("M%d,110 Q%d,40 %d,30 Q%d,80 %d,90 Q%d,110 %d,120 Q%d,130 %d,140 Z" % (
             300 + side * 150, cx, cx + side * 60, cx + side * 20, cx + side * 40, cx + side * 10, cx + side * 30,
             cx, 300 + side * 150), fill="#fff2c8", stroke=GOLD[1], width=3)
-    s.text(300, 150, "VELMORA", 104, s.linear([(0, "#fffbe8"), (0.5, "#ffd45a"), (1, "#d8801e")]),
+    s.text(300, 146, "VELMORA", 80, s.linear([(0, "#fffbe8"), (0.5, "#ffd45a"), (1, "#d8801e")]),
            family="DejaVu Serif", stroke="#4a1f10", width=10, letter_spacing="4")
     s.text(300, 212, "天 空 之 契", 40, "#fff6dc", stroke="#4a1f10", width=6)
     return s
@@ -222,9 +222,9 @@ def patch_cover(desc):
     desc["bones"] = {
         "root": {},
         "sky": {"parent": "root"},
-        "city": {"parent": "root", "x": 80, "y": 150, "opacity": 0},
+        "city": {"parent": "root", "x": 90, "y": -10, "opacity": 0},
         "cloudA": {"parent": "root", "x": -200, "y": 420},
-        "cloudB": {"parent": "root", "x": 230, "y": -30},
+        "cloudB": {"parent": "root", "x": 230, "y": -190},
         "logo": {"parent": "root", "x": 0, "y": 260, "opacity": 0},
         "hero": {"parent": "root", "x": 0, "y": -120},
     }
@@ -238,17 +238,20 @@ def patch_cover(desc):
     ]
     m1 = desc["movements"]["Animation1"]
     n1 = m1["frames"]
-    m1["bones"]["city"] = [{"frame": 0, "x": 80, "y": 110, "opacity": 0},
-                           {"frame": n1, "x": 80, "y": 150, "opacity": 255}]
+    m1["bones"]["city"] = [{"frame": 0, "x": 90, "y": -50, "opacity": 0},
+                           {"frame": n1, "x": 90, "y": -10, "opacity": 255}]
     m2 = desc["movements"]["Animation2"]
     n2 = m2["frames"]
-    m2["bones"]["city"] = [{"frame": 0, "x": 80, "y": 150, "opacity": 255},
-                           {"frame": n2 // 2, "x": 80, "y": 164, "opacity": 255},
-                           {"frame": n2, "x": 80, "y": 150, "opacity": 255}]
+    # A key without an opacity takes the bone's setup one, and the logo's is 0 (it fades in first).
+    for k in m2["bones"].get("logo", []):
+        k["opacity"] = 255
+    m2["bones"]["city"] = [{"frame": 0, "x": 90, "y": -10, "opacity": 255},
+                           {"frame": n2 // 2, "x": 90, "y": 4, "opacity": 255},
+                           {"frame": n2, "x": 90, "y": -10, "opacity": 255}]
     m2["bones"]["cloudA"] = [{"frame": 0, "x": -200, "y": 420}, {"frame": n2 // 2, "x": -176, "y": 420},
                              {"frame": n2, "x": -200, "y": 420}]
-    m2["bones"]["cloudB"] = [{"frame": 0, "x": 230, "y": -30}, {"frame": n2 // 2, "x": 204, "y": -30},
-                             {"frame": n2, "x": 230, "y": -30}]
+    m2["bones"]["cloudB"] = [{"frame": 0, "x": 230, "y": -190}, {"frame": n2 // 2, "x": 204, "y": -190},
+                             {"frame": n2, "x": 230, "y": -190}]
     return desc
 
 
