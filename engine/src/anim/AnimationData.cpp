@@ -656,11 +656,25 @@ std::vector<std::string> validateDescriptorFile(const std::string& path) {
         else if (root.is_discarded())
             return {path + ": (root): not valid JSON"};
     }
+    // The pictures a descriptor names: beside it, or through the search paths.
+    auto withPictures = [&](ParseResult r, const char* key) {
+        if (!r.data) return r.errors;
+        const auto slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const FileUtils& files = FileUtils::getInstance();
+        for (size_t i = 0; i < r.data->attachments.size(); ++i) {
+            const std::string& image = r.data->attachments[i].image;
+            if (files.isFileExist(folder + image) || files.isFileExist(image)) continue;
+            r.errors.push_back(path + ": /" + key + "/" + std::to_string(i) + "/image: '" + image +
+                               "' does not exist");
+        }
+        return r.errors;
+    };
     switch (kind) {
     case Kind::Skeleton:
-        return parseSkeletonDescriptor(*text, path).errors;
+        return withPictures(parseSkeletonDescriptor(*text, path), "attachments");
     case Kind::Armature:
-        return parseArmatureDescriptor(*text, path).errors;
+        return withPictures(parseArmatureDescriptor(*text, path), "displays");
     case Kind::Unknown:
         break;
     }
