@@ -153,13 +153,17 @@ void goods(Check& c) {
 
 // Files the game loads by a fixed name.
 void fixedFiles(Check& c) {
-    static const std::array<std::pair<const char*, const char*>, 6> kFiles = {{
+    static const std::array<std::pair<const char*, const char*>, 10> kFiles = {{
         {"title cover", "res/Animation/fengmiandonghua/fengmiandonghua.ExportJson"},
         {"title prompt", "click_to_start_the_game.ExportJson"},
         {"critical effect", "res/effect/battle/effect_critical.ExportJson"},
         {"revive flash", "res/armature/skill/battleScene/change_weapon.csb"},
         {"attack warning", "res/effect/monster_attack_prompt/point_attack.csb"},
         {"hero shadow", "res/ui/shadow.png"},
+        {"gold icon", "REWARD_TYPE_1.png"},
+        {"premium currency icon", "REWARD_TYPE_5.png"},
+        {"chosen icon's frame", "icon_pitch_down_2.png"},
+        {"tutorial skip button", "tiaoguo.png"},
     }};
     for (const auto& [what, file] : kFiles)
         c.need("battle and title", what, "the file", file);

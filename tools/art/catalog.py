@@ -24,6 +24,9 @@ RES = os.path.join(ROOT, "res")
 ART = os.path.join(ROOT, "art")
 MANIFEST = os.path.join(RES, "art.manifest.json")
 GENERATOR = "tools/gen-art"
+# Pictures hung on bones: cut to what they show (the runtime fills every pixel of a picture).
+TRIMMED = ("armature/generals/ossel/", "monster_art/", "armature/effect/effect_art/", "hurt_eft/art/",
+           "defense_eft/art/", "effect/battle/", "armature/skill/battleScene/", "effect/monster_attack_prompt/")
 STYLE = "tools/art/style.py"
 CATALOG = "tools/art/catalog.py"
 
@@ -65,6 +68,8 @@ class Job:
         self.out = out  # under res/
         self.svg = svg
         self.module = module  # the module that drew it, relative to the root
+        self.trim = False  # a figure's part or an effect's picture: cut to what it shows
+        self.cut = None  # (x, y, w, h) of the drawing kept, once trimmed
 
     @property
     def svg_path(self):
@@ -155,6 +160,67 @@ def all_jobs():
 
 # ---------------------------------------------------------------- rendering
 
+def shown_box(svg_text):
+    """The box of the picture's pixels that are not wholly transparent, (x, y, w, h), or None."""
+    png = subprocess.run(["rsvg-convert"], input=svg_text.encode("utf-8"), check=True, capture_output=True).stdout
+    pgm = subprocess.run(["pngtopnm", "-alpha"], input=png, check=True, capture_output=True).stdout
+    # A binary PGM: "P5", width, height, maxval, one whitespace byte, then the samples.
+    fields, at = [], 0
+    while len(fields) < 4:
+        while pgm[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not pgm[at:at + 1].isspace():
+            at += 1
+        fields.append(pgm[start:at])
+    w, h = int(fields[1]), int(fields[2])
+    data = pgm[at + 1:]
+    top, bottom, left, right = None, None, w, 0
+    for y in range(h):
+        row = data[y * w:(y + 1) * w]
+        stripped = row.lstrip(b"\0")
+        if not stripped:
+            continue
+        top = y if top is None else top
+        bottom = y
+        left = min(left, w - len(stripped))
+        right = max(right, len(row.rstrip(b"\0")))
+    if top is None:
+        return None
+    return left, top, right - left, bottom - top + 1
+
+
+def trim(job):
+    """Cuts a part's picture to what it shows (with a pixel to spare), so that the runtime
+    fills no transparent margin; the anchors are moved to match in place_anchors."""
+    box = shown_box(job.svg.render())
+    if not box:
+        return
+    x, y, w, h = box
+    x0, y0 = max(0, x - 2), max(0, y - 2)
+    x1, y1 = min(job.svg.w, x + w + 2), min(job.svg.h, y + h + 2)
+    if (x1 - x0) * (y1 - y0) < job.svg.w * job.svg.h:
+        job.cut = (x0, y0, x1 - x0, y1 - y0)
+        job.svg.crop(*job.cut)
+
+
+def place_anchors(jobs, descriptors):
+    """Each picture a descriptor hangs on a bone keeps its anchor on the same point of the drawing."""
+    by_out = {j.out: j for j in jobs}
+    for path, desc in descriptors:
+        folder = os.path.dirname(os.path.relpath(path, RES))
+        for a in desc.get("attachments", []) + desc.get("displays", []):
+            out = os.path.normpath(os.path.join(folder, a["image"])).replace(os.sep, "/")
+            j = by_out.get(out)
+            if not j or not j.cut:
+                continue
+            x0, y0, w, h = j.cut
+            ax, ay = a.get("anchorX", 0.5), a.get("anchorY", 0.5)
+            px, py = ax * j.svg.w, (1 - ay) * j.svg.h
+            a["anchorX"] = round((px - x0) / w, 4)
+            a["anchorY"] = round(1 - (py - y0) / h, 4)
+
+
 def render(job):
     out = os.path.join(RES, job.out)
     os.makedirs(os.path.dirname(out), exist_ok=True)
@@ -186,6 +252,11 @@ def main(argv):
     need("rsvg-convert", "librsvg2-bin")
     need("pngtopnm", "netpbm")
     need("cjpeg", "libjpeg-turbo-progs")
+    for j in jobs:
+        j.trim = any(j.out.startswith(p) for p in TRIMMED)
+    with ThreadPoolExecutor(max_workers=min(16, os.cpu_count() or 4)) as pool:
+        list(pool.map(trim, [j for j in jobs if j.trim]))
+    place_anchors(jobs, descriptors)
     for j in jobs:
         os.makedirs(os.path.dirname(j.svg_path), exist_ok=True)
         with open(j.svg_path, "w", encoding="utf-8") as f:

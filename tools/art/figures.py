@@ -396,7 +396,7 @@ def plan_parts(plan, c, boss):
         s.path("M6,40 Q50,10 90,40 Q120,64 146,30", stroke=OUTLINE, width=9)
         s.path("M6,40 Q50,10 90,40 Q120,64 146,30", stroke="#f0a0a8", width=5)
         parts["tail"] = (s, (8, 40))
-        bones = {"torso": (0, 22), "head": (-70, 36), "front": (-36, -6), "back": (30, -6), "tail": (60, 20)}
+        bones = {"torso": (0, 22), "head": (-70, 36), "front": (-36, 18), "back": (30, 18), "tail": (60, 20)}
     elif plan == "wolf":
         s = Svg(200, 110)
         s.path("M20,50 Q40,18 110,20 Q180,22 184,56 Q180,92 110,90 Q40,92 20,50 Z", fill=c["main"])
@@ -421,7 +421,7 @@ def plan_parts(plan, c, boss):
         s.path("M8,30 Q50,6 100,30 Q80,40 104,58 Q60,62 30,46 Q14,44 8,30 Z", fill=c["main"])
         s.path("M70,40 Q90,50 100,56", stroke=c["light"], width=3)
         parts["tail"] = (s, (10, 34))
-        bones = {"torso": (0, 56), "head": (-90, 40), "front": (-56, -10), "back": (56, -10), "tail": (80, 16)}
+        bones = {"torso": (0, 56), "head": (-90, 40), "front": (-56, 12), "back": (56, 12), "tail": (80, 16)}
     elif plan == "spider":
         s = Svg(170, 140)
         s.ellipse(96, 64, 66, 54, fill=c["main"])

@@ -480,28 +480,34 @@ def goods_icon(kind, res, grade):
     s.rect(6, 6, 84, 84, rx=12, fill=s.linear([(0, mix(color, "#ffffff", 0.35)), (1, mix(color, "#1d1a2b", 0.45))]),
            width=2.5)
     n = int("".join(ch for ch in res if ch.isdigit()) or 0)
-    slot = (n // 10) % 10 if kind in ("equip", "scroll", "fragment") else 0
+    # Equipment ids end in the slot (11 sword, 12 spear, 13 fan, 14 bow, 20 helmet, 30 armour,
+    # 40 boots, 50 ring, 60 necklace); the two digits before are the tier, which warms the metal.
+    slot = n % 100
+    tier = (n // 100) % 100
+    metal = mix(STEEL[0], GOLD[0], min(1.0, max(0, tier - 1) / 9))
     k = 1.9
     cx, cy = 48, 50
     if kind in ("equip", "fragment"):
-        if slot in (1, 7):
-            weapon_glyph(s, "sword", cx, cy, k)
-        elif slot == 2:
-            s.path("M24,28 L48,20 L72,28 L68,62 Q48,78 28,62 Z", fill=STEEL[0], width=2.5)
-            s.path("M34,34 L48,30 L62,34 L60,58 Q48,66 36,58 Z", fill=color, width=2)
-        elif slot == 3:
-            s.path("M26,56 Q26,24 48,22 Q70,24 70,56 Z", fill=STEEL[0], width=2.5)
+        if slot in (11, 12, 13, 14):
+            weapon_glyph(s, {11: "sword", 12: "spear", 13: "fan", 14: "bow"}[slot], cx, cy, k)
+        elif slot == 20:
+            s.path("M26,58 Q26,24 48,22 Q70,24 70,58 Z", fill=metal, width=2.5)
             s.rect(22, 54, 52, 10, rx=4, fill=color, width=2)
-        elif slot == 4:
-            s.path("M30,30 L66,30 L62,70 L34,70 Z", fill=WOOD[0], width=2.5)
-            s.rect(28, 44, 40, 8, fill=color, width=2)
-        elif slot == 5:
-            s.circle(48, 54, 18, fill=None, stroke=GOLD[0], width=6)
+            s.path("M48,22 Q52,10 62,8", stroke=color, width=5)
+        elif slot == 30:
+            s.path("M24,28 L40,22 Q48,28 56,22 L72,28 L68,70 Q48,78 28,70 Z", fill=metal, width=2.5)
+            s.path("M36,36 L60,36 L58,62 Q48,66 38,62 Z", fill=color, width=2)
+        elif slot == 40:
+            s.path("M34,22 L56,22 L56,54 L74,62 L74,74 L30,74 Z", fill=WOOD[0], width=2.5)
+            s.rect(32, 40, 26, 8, fill=metal, width=2)
+        elif slot == 50:
+            s.circle(48, 58, 18, fill=None, stroke=OUTLINE, width=10)
+            s.circle(48, 58, 18, fill=None, stroke=metal, width=6)
             s.poly([(48, 24), (58, 34), (48, 44), (38, 34)], fill=color, width=2)
-        elif slot == 6:
-            s.path("M34,28 L62,28 L64,46 L72,70 L40,72 L36,50 Z", fill=WOOD[1], width=2.5)
         else:
-            weapon_glyph(s, ["spear", "fan", "bow", "sword"][slot % 4], cx, cy, k)
+            s.path("M26,26 Q48,70 70,26", stroke=OUTLINE, width=6)
+            s.path("M26,26 Q48,70 70,26", stroke=metal, width=3)
+            s.poly([(48, 50), (58, 62), (48, 76), (38, 62)], fill=color, width=2)
     elif kind == "scroll":
         s.rect(26, 26, 44, 48, fill="#f4e8c8", width=2.5)
         s.rect(22, 20, 52, 10, rx=5, fill=WOOD[0], width=2.5)
@@ -543,6 +549,38 @@ def digits(color):
     return s
 
 
+def coin():
+    s = Svg(48, 48)
+    s.circle(24, 24, 20, fill=s.radial([(0, "#fff3a0"), (0.7, GOLD[0]), (1, GOLD[1])], 0.4, 0.35, 0.7), width=2.5)
+    s.circle(24, 24, 13, fill=None, stroke=GOLD[1], width=2)
+    s.rect(20, 16, 8, 16, rx=2, fill=None, stroke=GOLD[1], width=2.5)
+    return s
+
+
+def gem():
+    s = Svg(48, 48)
+    s.poly([(12, 16), (20, 8), (28, 8), (36, 16), (24, 42)], fill=s.linear([(0, "#c8f0ff"), (1, "#3a8ae0")]),
+           width=2.5)
+    s.poly([(12, 16), (36, 16), (24, 42)], fill="#5ab0f0", width=1.5)
+    s.line([(20, 8), (18, 16), (24, 42), (30, 16), (28, 8)], stroke="#ffffff", width=1.2, opacity="0.7")
+    return s
+
+
+def select_frame():
+    """The glow round a chosen icon (it sits 11 units out from a 96-unit icon)."""
+    s = Svg(118, 118)
+    s.rect(4, 4, 110, 110, rx=18, fill=None, stroke="#fff2a0", width=6, opacity="0.9")
+    s.rect(9, 9, 100, 100, rx=14, fill=None, stroke=GOLD[0], width=3)
+    return s
+
+
+def skip_button():
+    s = Svg(120, 52)
+    s.rect(3, 3, 114, 46, rx=23, fill=s.linear([(0, "#5a6a9a"), (1, "#2a3050")]), width=3)
+    s.text(60, 35, "跳过", 24, "#ffffff", stroke=OUTLINE, width=3)
+    return s
+
+
 def pictures():
     out = [
         ("Animation/fengmiandonghua/fengmiandonghua_art/sky.jpg", sky_backdrop()),
@@ -553,6 +591,10 @@ def pictures():
         ("Animation/fengmiandonghua/fengmiandonghua_art/logo.png", logo()),
         ("pavoui/click_to_start_the_game/click_to_start_the_game_art/text.png", prompt_text()),
         ("ui/shadow.png", shadow()),
+        ("ui/REWARD_TYPE_1.png", coin()),
+        ("ui/REWARD_TYPE_5.png", gem()),
+        ("ui/icon_pitch_down_2.png", select_frame()),
+        ("ui/tiaoguo.png", skip_button()),
     ]
     out += backgrounds()
     for n in ELEMENTS:

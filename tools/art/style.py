@@ -151,7 +151,11 @@ class Svg:
     def end(self):
         self.add("</g>")
 
+    def crop(self, x, y, w, h):
+        """Shows only (x, y, w, h) of the drawing: the picture becomes w x h."""
+        self.view = (x, y, w, h)
+
     def render(self):
-        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-                '<defs>%s</defs>\n%s\n</svg>\n' % (self.w, self.h, self.w, self.h, "".join(self.defs),
-                                                  "\n".join(self.body)))
+        x, y, w, h = getattr(self, "view", (0, 0, self.w, self.h))
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">\n'
+                '<defs>%s</defs>\n%s\n</svg>\n' % (w, h, x, y, w, h, "".join(self.defs), "\n".join(self.body)))
