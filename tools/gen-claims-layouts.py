@@ -336,14 +336,15 @@ def award_popup():
 
 
 def award_cell():
-    cell = panel("Panel_4", [0, 0], [200, 80], visible=False, children=[
-        image("Panel_4_bg", [100, 40], "res/ui/claims/cell_bg.png", size=[200, 80], scale9=True,
+    # Two cells share a row 220 apart in a grid 424 wide: a cell is at most 184 wide.
+    cell = panel("Panel_4", [0, 0], [180, 80], visible=False, children=[
+        image("Panel_4_bg", [90, 40], "res/ui/claims/cell_bg.png", size=[180, 80], scale9=True,
               capInsets=[12, 12, 40, 40]),
         panel("touxiangceng", [6, 5], [100, 100], scale=0.7),
-        panel("jinbiceng", [10, 6], [70, 70]),
-        text("shuliangceng", [90, 40], "0", 28, GOLD, anchor=[0, 0.5], outline=DARK),
+        panel("jinbiceng", [14, 16], [48, 48]),
+        text("shuliangceng", [88, 40], "0", 28, GOLD, anchor=[0, 0.5], outline=DARK),
     ])
-    return panel("jihuoma_2", None, [200, 80], children=[cell])
+    return panel("jihuoma_2", None, [180, 80], children=[cell])
 
 
 def main():
