@@ -103,6 +103,8 @@ TEST_F(AchievementScreenTest, AClaimGrantsOnBothSidesAndListsTheNextLinkOfTheCha
     EXPECT_EQ(gold(), gold0 + 1000);
     EXPECT_THAT(names(), Not(Contains("招兵买马")));
     EXPECT_THAT(names(), Contains("群英荟萃")) << "the next link of the hero-count chain";
+    EXPECT_EQ(textIn(rowNamed("群英荟萃"), "brackets_number"), "3") << "a hero-count row shows the heroes owned";
+    EXPECT_FALSE(shownIn(rowNamed("群英荟萃"), "go_to"));
     const Json player = serverPlayer();
     EXPECT_EQ(player["gold"], 20000 + 1000);
     EXPECT_TRUE(player["achievements"].contains("2002"));

@@ -209,5 +209,22 @@ TEST_F(MailboxTest, AClaimAnsweredAfterThePlayerLeftGrantsOnceAndTouchesNothingO
     EXPECT_THAT(toasts(), ::testing::IsEmpty());
 }
 
+TEST_F(MailboxTest, AReadReportAnsweredAfterThePlayerLeftIsKeptByTheServer) {
+    open(g_enum_scene_id::EMAIL_SCENE);
+    game->server().scriptFault("doCommonEmail", devserver::Fault::hold(), 1);
+    openRow("主公须知");
+    untilHeld("doCommonEmail");
+    open(g_enum_scene_id::ACHIEVEMENT_SCENE);
+    game->frames(3);
+    game->server().releaseHeld("doCommonEmail");
+    untilAnswered();
+    game->frames(3);
+    EXPECT_EQ(sceneId(), g_enum_scene_id::ACHIEVEMENT_SCENE);
+    for (const Json& m : serverPlayer()["mails"])
+        if (m["id"] == 3) {
+            EXPECT_EQ(m["status"], 1);
+        }
+}
+
 } // namespace
 } // namespace claims_test
