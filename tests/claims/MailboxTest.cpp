@@ -209,6 +209,22 @@ TEST_F(MailboxTest, AClaimAnsweredAfterThePlayerLeftGrantsOnceAndTouchesNothingO
     EXPECT_THAT(toasts(), ::testing::IsEmpty());
 }
 
+TEST_F(MailboxTest, ARefillWhileTheMailboxIsShownLeavesItsRowsOnTheirOwnRecords) {
+    open(g_enum_scene_id::EMAIL_SCENE);
+    heartbeat();
+    ASSERT_EQ(g_managermail->getMailList().size(), 3u);
+    EXPECT_THAT(titles(), ElementsAre("新人见面礼", "开服庆典", "主公须知")) << "no rebuild";
+    // The claim acts on the row's own record: the row goes, the refilled store keeps its copy until the next refill.
+    openRow("新人见面礼");
+    run("tap lingqu");
+    untilAnswered();
+    game->frames(10);
+    EXPECT_THAT(titles(), ElementsAre("开服庆典", "主公须知"));
+    EXPECT_EQ(g_managermail->getMailList().size(), 3u);
+    heartbeat();
+    EXPECT_EQ(g_managermail->getMailList().size(), 2u) << "the next refill settles the list";
+}
+
 TEST_F(MailboxTest, AReadReportAnsweredAfterThePlayerLeftIsKeptByTheServer) {
     open(g_enum_scene_id::EMAIL_SCENE);
     game->server().scriptFault("doCommonEmail", devserver::Fault::hold(), 1);
