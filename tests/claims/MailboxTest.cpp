@@ -80,7 +80,8 @@ TEST_F(MailboxTest, EveryOpeningOfAPlainMailReportsItReadAndTheServerKeepsIt) {
     EXPECT_EQ(picture(letter), "res/icons/mail/mail1.png");
     EXPECT_FALSE(shownIn(letter, "new_panel"));
     EXPECT_EQ(counter(), "2");
-    for (const Json& m : serverPlayer()["mails"])
+    const Json player = serverPlayer();
+    for (const Json& m : player["mails"])
         if (m["id"] == 3) {
             EXPECT_EQ(m["status"], 1);
         }
@@ -236,7 +237,8 @@ TEST_F(MailboxTest, AReadReportAnsweredAfterThePlayerLeftIsKeptByTheServer) {
     untilAnswered();
     game->frames(3);
     EXPECT_EQ(sceneId(), g_enum_scene_id::ACHIEVEMENT_SCENE);
-    for (const Json& m : serverPlayer()["mails"])
+    const Json player = serverPlayer();
+    for (const Json& m : player["mails"])
         if (m["id"] == 3) {
             EXPECT_EQ(m["status"], 1);
         }
