@@ -14,6 +14,7 @@
 #include "data/EnemyDataCheck.h"
 #include "data/PlayerDataCheck.h"
 #include "data/RecordsCheck.h"
+#include "data/SoundDataCheck.h"
 #include "engine/FileUtils.h"
 #include "data/ConfigTablesCheck.h"
 #include "engine/Json.h"
@@ -129,11 +130,19 @@ size_t checkConfigurationTables(const fs::path& res, Problems& problems) {
     return report.filesRead;
 }
 
+// Sounds: every one a table or the code names has its file, and each generated file is current.
+size_t checkSoundFiles(const fs::path& res, Problems& problems) {
+    SoundCheckReport report = checkSounds(res.string());
+    problems.insert(problems.end(), report.problems.begin(), report.problems.end());
+    return report.named;
+}
+
 const Checker kCheckers[] = {
     {"layouts", checkLayouts},
     {"animation descriptors", checkAnimationDescriptors},
     {"configuration and data files", checkConfigurationTables},
     {"record tables", checkRecords},
+    {"named sounds", checkSoundFiles},
 };
 
 } // namespace
