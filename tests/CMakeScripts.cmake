@@ -12,6 +12,11 @@ if(TARGET test_window)
     "endforeach()\n")
 endif()
 
+# The sound suite decodes the shipped MP3 files with SDL_mixer itself.
+if(TARGET test_sound)
+  target_link_libraries(test_sound PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+endif()
+
 # End to end: the executable headless.
 set(VELMORA_SCRIPT_DATA "${CMAKE_CURRENT_SOURCE_DIR}/script/data")
 add_test(NAME velmora.headless_frames COMMAND velmora --headless --frames 3)
@@ -42,6 +47,21 @@ printf '%s\n' "$out"
 [ "$status" -eq 1 ] && printf '%s\n' "$out" | grep -qxF 'ui/broken.json: /children/0/fontSize: expected a number' &&
   printf '%s\n' "$out" | grep -qxF 'Animation/cover.ExportJson: /movements/Animation1/loops: unknown key'
 ]=] $<TARGET_FILE:check-data> ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bad-res)
+
+# The sound generator is reproducible: one sound of each recipe file made again is the committed file, byte for
+# byte (the data check compares hashes, so a generator that drifted would make every later rebuild look stale).
+add_test(NAME gen_sound_reproducible
+         COMMAND sh -c [=[
+out="$2/gen-sound-test"; rm -rf "$out"
+set -- "$1" "$out" ui bow_heavy monsterSE/boss_02_dead skill/skill_1031 shibai qiangdilaixi
+src=$1; out=$2; shift 2
+only=$(echo "$@" | tr ' ' ',')
+python3 "$src/tools/gen-sound.py" --only "$only" --out "$out" >/dev/null || exit 1
+for f in "$@"; do
+  cmp -s "$out/$f.mp3" "$src/res/sound/$f.mp3" || { echo "$f.mp3 made again differs from res/sound/$f.mp3"; exit 1; }
+done
+rm -rf "$out"
+]=] sh ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
 
 # layout-compile writes the binary form of a good source and refuses a faulty one, writing nothing.
 add_test(NAME layout_compile

@@ -43,7 +43,7 @@ TARGET_DB = {
     "voice": -15.0,
     "big": -13.0,
     "jingle": -16.0,
-    "music": -21.0,
+    "music": -23.0,
 }
 PEAK = 0.89  # about -1 dBFS: room for the encoder's overshoot
 

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "data/SoundDataCheck.h"
+#include "engine/Json.h"
+#include "engine/Sha256.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SoundDataCheck, TheRepositorySoundsAreAllThereAndCurrent) {
+    SoundCheckReport report = checkSounds(std::string(VELMORA_SOURCE_DIR) + "/res");
+    for (const auto& p : report.problems)
+        ADD_FAILURE() << p;
+    EXPECT_GT(report.named, 100u);
+}
+
+// A repository in small: tables that name a sound of each kind, the sounds, a generator and
+// its recipe, and the manifest that records their hashes as the generator would.
+class SoundTree : public ::testing::Test {
+public: // the cases below spoil the tree from lambdas
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("velmora-sound-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        write("res/json/hero_sound_effects.json", R"({"sword": {"attack_weak1": "sword_weak", "sword_hurt": ""}})");
+        write("res/json/monster_sound_config.json",
+              R"({"1001": {"attack_01": "monster_01_attack1"}, "1009": {"attack_01": "monster_01_attack1"}})");
+        write("res/json/battle_sound_effect_config.json", R"({"dianji": "dianji"})");
+        write("res/battleground/battleScene.json", R"({"battle_bg_1": {"music": "zhandou_1"}, "battle_bg_2": {}})");
+        write("res/json/HeroSkillBaseInfo.json",
+              R"([{"skill_id": 1011, "sound_name": "skill_1011"}, {"skill_id": 1012, "sound_name": null}])");
+        write("res/json/HeroSkillEffectInfo.json", R"([{"effect_id": 10001, "buff_once_sound_name": "hit"}])");
+        write("tools/gen.py", "generator, version 1\n");
+        write("tools/sound/recipes.json", "{\"recipes\": 1}\n");
+        for (const char* name : {"sword_weak", "monsterSE/monster_01_attack1", "dianji", "zhandou_1",
+                                 "skill/skill_1011", "hit"})
+            generate(name);
+        for (const FixedSound& f : fixedSounds())
+            generate(f.name);
+        writeManifest();
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel, std::ios::binary) << text;
+    }
+    std::string read(const std::string& rel) {
+        std::ifstream in(root / rel, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // A "sound" and its manifest entry, made as the generator makes them.
+    void generate(const std::string& name) {
+        const std::string rel = name + ".mp3";
+        const std::string bytes = "ID3 sound " + name;
+        write("res/sound/" + rel, bytes);
+        entries[rel] = {{"sha256", engine::sha256Hex(bytes)},
+                        {"inputs",
+                         {{"tools/gen.py", engine::sha256Hex(read("tools/gen.py"))},
+                          {"tools/sound/recipes.json", engine::sha256Hex(read("tools/sound/recipes.json"))}}}};
+    }
+    void writeManifest() { write("res/sound/manifest.json", engine::Json{{"files", entries}}.dump(1)); }
+
+    std::vector<std::string> problems(const std::string& tree = "res") {
+        return checkSounds((root / tree).string()).problems;
+    }
+
+    fs::path root;
+    engine::Json entries = engine::Json::object();
+};
+
+TEST_F(SoundTree, ASoundAndCurrentTreeHasNoProblemsWhateverItsFolderIsCalled) {
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+    EXPECT_EQ(checkSounds((root / "res").string()).named, 6 + fixedSounds().size());
+    fs::rename(root / "res", root / "data");
+    EXPECT_EQ(problems("data"), std::vector<std::string>{});
+    EXPECT_EQ(problems("data/"), std::vector<std::string>{});
+}
+
+TEST_F(SoundTree, EachFaultIsReportedByTheFileAndWhatNamesOrMadeIt) {
+    const std::string rerun = " (run tools/gen-sound.py)";
+    struct Case {
+        const char* what;
+        std::function<void(SoundTree&)> spoil;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a monster sound two monsters name is gone",
+         [](SoundTree& t) { fs::remove(t.root / "res/sound/monsterSE/monster_01_attack1.mp3"); },
+         {"sound/monsterSE/monster_01_attack1.mp3: missing (named by json/monster_sound_config.json 1001.attack_01 "
+          "and 1 more)"}},
+        {"a sound the code plays by name is gone", [](SoundTree& t) { fs::remove(t.root / "res/sound/open door.mp3"); },
+         {"sound/open door.mp3: missing (named by the code (the battle loading screen's door))"}},
+        {"a skill's sound is gone", [](SoundTree& t) { fs::remove(t.root / "res/sound/skill/skill_1011.mp3"); },
+         {"sound/skill/skill_1011.mp3: missing (named by json/HeroSkillBaseInfo.json 1011.sound_name)"}},
+        {"a scene's music is gone", [](SoundTree& t) { fs::remove(t.root / "res/sound/zhandou_1.mp3"); },
+         {"sound/zhandou_1.mp3: missing (named by battleground/battleScene.json battle_bg_1.music)"}},
+        {"a file was edited after it was generated",
+         [](SoundTree& t) { t.write("res/sound/hit.mp3", "ID3 a hand-made hit"); },
+         {"sound/hit.mp3: changed since it was generated: its hash is not the one sound/manifest.json records" +
+          rerun}},
+        {"a table names a sound the generator never made",
+         [](SoundTree& t) {
+             t.write("res/json/battle_sound_effect_config.json", R"({"dianji": "dianji", "lose": "shibai"})");
+             t.write("res/sound/shibai.mp3", "ID3 found somewhere");
+         },
+         {"sound/shibai.mp3: not made by the generator: no entry in sound/manifest.json" + rerun}},
+        {"a table names a sound nobody made",
+         [](SoundTree& t) {
+             t.write("res/json/hero_sound_effects.json", R"({"sword": {"attack_weak1": "sword_weak"},
+                                                            "bow": {"attack_weak1": "bow_weak"}})");
+         },
+         {"sound/bow_weak.mp3: missing (named by json/hero_sound_effects.json bow.attack_weak1)"}},
+        {"a generated file nothing names any more is gone",
+         [](SoundTree& t) {
+             t.write("res/battleground/battleScene.json", R"({"battle_bg_1": {}})");
+             fs::remove(t.root / "res/sound/zhandou_1.mp3");
+         },
+         {"sound/zhandou_1.mp3: missing (listed in sound/manifest.json)" + rerun}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.spoil(*this);
+        EXPECT_EQ(problems(), c.expected);
+    }
+}
+
+TEST_F(SoundTree, AChangedRecipeOrGeneratorMakesEveryFileItMadeStale) {
+    write("tools/sound/recipes.json", "{\"recipes\": 2}\n");
+    auto found = problems();
+    ASSERT_EQ(found.size(), entries.size());
+    EXPECT_EQ(found.front(), "sound/back.mp3: out of date with tools/sound/recipes.json (run tools/gen-sound.py)");
+
+    TearDown();
+    SetUp();
+    write("tools/gen.py", "generator, version 2\n");
+    found = problems();
+    ASSERT_EQ(found.size(), entries.size());
+    EXPECT_EQ(found.back(), "sound/zhandou_1.mp3: out of date with tools/gen.py (run tools/gen-sound.py)");
+
+    TearDown();
+    SetUp();
+    fs::remove(root / "tools/gen.py");
+    found = problems();
+    ASSERT_EQ(found.size(), entries.size());
+    EXPECT_EQ(found.front(), "sound/back.mp3: its input tools/gen.py is missing");
+}
+
+TEST_F(SoundTree, WithoutAManifestNoSoundCountsAsGenerated) {
+    fs::remove(root / "res/sound/manifest.json");
+    auto found = problems();
+    ASSERT_EQ(found.size(), 6 + fixedSounds().size());
+    EXPECT_EQ(found.front(),
+              "sound/back.mp3: not made by the generator: there is no sound/manifest.json (run tools/gen-sound.py)");
+
+    write("res/sound/manifest.json", "{\"files\": [");
+    found = problems();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), "sound/manifest.json: not valid JSON");
+}
+
+} // namespace
