@@ -58,7 +58,7 @@ src=$1; out=$2; shift 2
 only=$(echo "$@" | tr ' ' ',')
 python3 "$src/tools/gen-sound.py" --only "$only" --out "$out" >/dev/null || exit 1
 for f in "$@"; do
-  cmp -s "$out/$f.mp3" "$src/res/sound/$f.mp3" || { echo "$f.mp3 made again differs from res/sound/$f.mp3"; exit 1; }
+  cmp -s "$out/sound/$f.mp3" "$src/res/sound/$f.mp3" || { echo "$f.mp3 made again differs from res/sound/$f.mp3"; exit 1; }
 done
 rm -rf "$out"
 ]=] sh ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""Writes every sound of the game: res/sound/<name>.mp3 and res/sound/manifest.json.
+"""Writes every sound of the game: res/sound/<name>.mp3 and res/sound.manifest.json.
 
 The recipes are data, in tools/sound/*.json (tools/sound/README.md describes them); this
 script is the synthesiser that turns a recipe into samples and hands them to lame. Same
 recipes, same bytes: every random choice comes from a generator seeded by the sound's name,
-and the encoder flags are fixed. The manifest records, for each file, the hash of the file
-and of its inputs (this script and the recipe file), which the data check compares.
+and the encoder flags are fixed. The manifest (the format of res/README-art.md) records, for
+each file, the hash of its bytes and of its sources (the recipe file and this script), which
+the data check compares.
 
   tools/gen-sound.py                  rebuild every sound
   tools/gen-sound.py --only ui,back   rebuild some (the manifest keeps the others' entries)
-  tools/gen-sound.py --out DIR        write into DIR instead of res/sound
+  tools/gen-sound.py --out DIR        write into the data tree DIR instead of res
   tools/gen-sound.py --wav DIR        keep the samples as WAV files too, for listening
   tools/gen-sound.py --list           print the sound names and stop
 
@@ -33,7 +34,8 @@ SR = 44100
 TAU = 2 * math.pi
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RECIPES = os.path.join(REPO, "tools", "sound")
-SOUND_DIR = os.path.join(REPO, "res", "sound")
+DATA_TREE = os.path.join(REPO, "res")
+MANIFEST = "sound.manifest.json"  # at the top of the data tree
 
 # Loudness each class of sound is brought to, in dBFS: the loudest 50 ms of an effect, the
 # whole of a music loop. Effects stand above the music; the click stays below both.
@@ -1016,6 +1018,12 @@ def sha256_file(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
+def source_hash(sources):
+    """The hash of what `sha256sum SOURCES` prints, run from the repository root."""
+    text = "".join("%s  %s\n" % (sha256_file(os.path.join(REPO, s)), s) for s in sources)
+    return hashlib.sha256(text.encode("utf-8")).hexdigest()
+
+
 def lame_version():
     try:
         out = subprocess.run(["lame", "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
@@ -1063,7 +1071,7 @@ def render(out_name, path, book, name):
 def main():
     ap = argparse.ArgumentParser(description="Synthesises the game's sounds from tools/sound/*.json.")
     ap.add_argument("--only", help="comma-separated sound names (as the files name them)")
-    ap.add_argument("--out", help="folder to write into (default res/sound)")
+    ap.add_argument("--out", help="data tree to write into (default res): its sound/ and " + MANIFEST)
     ap.add_argument("--wav", help="also write each sound as WAV into this folder")
     ap.add_argument("--list", action="store_true", help="print the sound names and stop")
     args = ap.parse_args()
@@ -1081,8 +1089,8 @@ def main():
             sys.exit("gen-sound: no recipe for " + ", ".join(unknown))
         names = sorted(wanted)
 
-    out_dir = os.path.abspath(args.out) if args.out else SOUND_DIR
-    manifest_path = os.path.join(out_dir, "manifest.json")
+    tree = os.path.abspath(args.out) if args.out else DATA_TREE
+    manifest_path = os.path.join(tree, MANIFEST)
     manifest = {"files": {}}
     if os.path.exists(manifest_path):
         with open(manifest_path, encoding="utf-8") as f:
@@ -1092,7 +1100,6 @@ def main():
         files = {}  # a full run forgets sounds whose recipes are gone
 
     generator_rel = os.path.relpath(os.path.abspath(__file__), REPO).replace(os.sep, "/")
-    generator_hash = sha256_file(os.path.abspath(__file__))
     scratch = tempfile.mkdtemp(prefix="gen-sound-")
     for out_name in names:
         path, book, name = sounds[out_name]
@@ -1102,7 +1109,7 @@ def main():
             sys.exit("gen-sound: %s (%s): %s" % (out_name, os.path.relpath(path, REPO), e))
         pcm = to_pcm(xs)
         mp3 = encode(pcm, kind, scratch)
-        target = os.path.join(out_dir, out_name + ".mp3")
+        target = os.path.join(tree, "sound", out_name + ".mp3")
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "wb") as f:
             f.write(mp3)
@@ -1114,10 +1121,11 @@ def main():
                 w.setsampwidth(2)
                 w.setframerate(SR)
                 w.writeframes(pcm)
-        recipe_rel = os.path.relpath(path, REPO).replace(os.sep, "/")
-        files[out_name + ".mp3"] = {
+        sources = [os.path.relpath(path, REPO).replace(os.sep, "/"), generator_rel]
+        files["sound/" + out_name + ".mp3"] = {
+            "sources": sources,
+            "sourceHash": source_hash(sources),
             "sha256": hashlib.sha256(mp3).hexdigest(),
-            "inputs": {generator_rel: generator_hash, recipe_rel: sha256_file(path)},
             "kind": kind,
             "class": klass,
             "samples": len(xs),
@@ -1126,13 +1134,12 @@ def main():
 
     os.rmdir(scratch)
     manifest = {
-        "about": "Written by tools/gen-sound.py from tools/sound/*.json; do not edit. Each file lists the "
-                 "hash of its bytes and of its inputs (paths from the repository root).",
+        "generator": "tools/gen-sound.py",
         "encoder": lame_version() + " " + " ".join(LAME_FLAGS),
         "sample_rate": SR,
         "files": dict(sorted(files.items())),
     }
-    os.makedirs(out_dir, exist_ok=True)
+    os.makedirs(tree, exist_ok=True)
     with open(manifest_path, "w", encoding="utf-8") as f:
         json.dump(manifest, f, indent=1, ensure_ascii=False)
         f.write("\n")

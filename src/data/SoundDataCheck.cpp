@@ -16,7 +16,7 @@ using engine::Json;
 
 namespace {
 
-const char* const kManifest = "sound/manifest.json";
+const char* const kManifest = "sound.manifest.json";
 const char* const kRegenerate = " (run tools/gen-sound.py)";
 
 // A sound's file in the tree: the sound service's path without its leading "res/".
@@ -137,12 +137,16 @@ private:
             return;
         }
         for (const auto& [rel, entry] : files->items()) {
-            if (!entry.is_object() || !entry.contains("sha256") || !entry["sha256"].is_string() ||
-                !entry.contains("inputs") || !entry["inputs"].is_object()) {
-                problem(kManifest, rel + ": expected \"sha256\" and \"inputs\"");
+            bool sound = entry.is_object() && entry.contains("sha256") && entry["sha256"].is_string() &&
+                         entry.contains("sourceHash") && entry["sourceHash"].is_string() &&
+                         entry.contains("sources") && entry["sources"].is_array();
+            for (const Json& s : sound ? entry["sources"] : Json::array())
+                sound = sound && s.is_string();
+            if (!sound) {
+                problem(kManifest, rel + ": expected \"sources\", \"sourceHash\" and \"sha256\"");
                 continue;
             }
-            manifest_["sound/" + rel] = entry;
+            manifest_[rel] = entry;
         }
     }
 
@@ -172,19 +176,33 @@ private:
                              " records" + kRegenerate);
             return;
         }
-        for (const auto& [input, recorded] : entry["inputs"].items()) {
-            auto current = hashOfInput(input);
-            if (!current)
-                problem(rel, "its input " + input + " is missing");
-            else if (!recorded.is_string() || *current != recorded.get<std::string>())
-                problem(rel, "out of date with " + input + kRegenerate);
+        // What `sha256sum SOURCES` prints from the repository root, hashed: one line a source.
+        std::string listing;
+        for (const Json& s : entry["sources"]) {
+            const std::string& source = s.get_ref<const std::string&>();
+            auto hash = hashOfSource(source);
+            if (!hash) {
+                problem(rel, "its source " + source + " is missing");
+                return;
+            }
+            listing += *hash + "  " + source + "\n";
         }
+        if (engine::sha256Hex(listing) != entry["sourceHash"].get<std::string>())
+            problem(rel, std::string("out of date with its sources (") + joinSources(entry["sources"]) + ")" + kRegenerate);
     }
 
-    // Inputs are shared by many files: each is read once.
-    std::optional<std::string> hashOfInput(const std::string& input) {
-        auto it = inputHashes_.find(input);
-        if (it == inputHashes_.end()) it = inputHashes_.emplace(input, engine::sha256FileHex((root_ / input).string())).first;
+    static std::string joinSources(const Json& sources) {
+        std::string out;
+        for (const Json& s : sources)
+            out += (out.empty() ? "" : ", ") + s.get<std::string>();
+        return out;
+    }
+
+    // Sources are shared by many files: each is read once.
+    std::optional<std::string> hashOfSource(const std::string& source) {
+        auto it = sourceHashes_.find(source);
+        if (it == sourceHashes_.end())
+            it = sourceHashes_.emplace(source, engine::sha256FileHex((root_ / source).string())).first;
         return it->second;
     }
 
@@ -194,7 +212,7 @@ private:
     std::map<std::string, std::vector<std::string>> named_;
     std::map<std::string, Json> manifest_;
     std::map<std::string, bool> reportedMissing_;
-    std::map<std::string, std::optional<std::string>> inputHashes_;
+    std::map<std::string, std::optional<std::string>> sourceHashes_;
     bool manifestMissing_ = false;
 };
 

@@ -59,17 +59,21 @@ public: // the cases below spoil the tree from lambdas
         text << in.rdbuf();
         return text.str();
     }
-    // A "sound" and its manifest entry, made as the generator makes them.
+    // A "sound" and its manifest entry, made as the generator makes them: the source hash is the
+    // hash of what sha256sum prints for the sources.
     void generate(const std::string& name) {
-        const std::string rel = name + ".mp3";
+        const std::string rel = "sound/" + name + ".mp3";
         const std::string bytes = "ID3 sound " + name;
-        write("res/sound/" + rel, bytes);
-        entries[rel] = {{"sha256", engine::sha256Hex(bytes)},
-                        {"inputs",
-                         {{"tools/gen.py", engine::sha256Hex(read("tools/gen.py"))},
-                          {"tools/sound/recipes.json", engine::sha256Hex(read("tools/sound/recipes.json"))}}}};
+        write("res/" + rel, bytes);
+        const std::string listing = engine::sha256Hex(read("tools/sound/recipes.json")) + "  tools/sound/recipes.json\n" +
+                                    engine::sha256Hex(read("tools/gen.py")) + "  tools/gen.py\n";
+        entries[rel] = {{"sources", {"tools/sound/recipes.json", "tools/gen.py"}},
+                        {"sourceHash", engine::sha256Hex(listing)},
+                        {"sha256", engine::sha256Hex(bytes)}};
     }
-    void writeManifest() { write("res/sound/manifest.json", engine::Json{{"files", entries}}.dump(1)); }
+    void writeManifest() {
+        write("res/sound.manifest.json", engine::Json{{"generator", "tools/gen.py"}, {"files", entries}}.dump(1));
+    }
 
     std::vector<std::string> problems(const std::string& tree = "res") {
         return checkSounds((root / tree).string()).problems;
@@ -107,14 +111,14 @@ TEST_F(SoundTree, EachFaultIsReportedByTheFileAndWhatNamesOrMadeIt) {
          {"sound/zhandou_1.mp3: missing (named by battleground/battleScene.json battle_bg_1.music)"}},
         {"a file was edited after it was generated",
          [](SoundTree& t) { t.write("res/sound/hit.mp3", "ID3 a hand-made hit"); },
-         {"sound/hit.mp3: changed since it was generated: its hash is not the one sound/manifest.json records" +
+         {"sound/hit.mp3: changed since it was generated: its hash is not the one sound.manifest.json records" +
           rerun}},
         {"a table names a sound the generator never made",
          [](SoundTree& t) {
              t.write("res/json/battle_sound_effect_config.json", R"({"dianji": "dianji", "lose": "shibai"})");
              t.write("res/sound/shibai.mp3", "ID3 found somewhere");
          },
-         {"sound/shibai.mp3: not made by the generator: no entry in sound/manifest.json" + rerun}},
+         {"sound/shibai.mp3: not made by the generator: no entry in sound.manifest.json" + rerun}},
         {"a table names a sound nobody made",
          [](SoundTree& t) {
              t.write("res/json/hero_sound_effects.json", R"({"sword": {"attack_weak1": "sword_weak"},
@@ -126,7 +130,7 @@ TEST_F(SoundTree, EachFaultIsReportedByTheFileAndWhatNamesOrMadeIt) {
              t.write("res/battleground/battleScene.json", R"({"battle_bg_1": {}})");
              fs::remove(t.root / "res/sound/zhandou_1.mp3");
          },
-         {"sound/zhandou_1.mp3: missing (listed in sound/manifest.json)" + rerun}},
+         {"sound/zhandou_1.mp3: missing (listed in sound.manifest.json)" + rerun}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,37 +142,39 @@ TEST_F(SoundTree, EachFaultIsReportedByTheFileAndWhatNamesOrMadeIt) {
 }
 
 TEST_F(SoundTree, AChangedRecipeOrGeneratorMakesEveryFileItMadeStale) {
+    const std::string stale =
+        ": out of date with its sources (tools/sound/recipes.json, tools/gen.py) (run tools/gen-sound.py)";
     write("tools/sound/recipes.json", "{\"recipes\": 2}\n");
     auto found = problems();
     ASSERT_EQ(found.size(), entries.size());
-    EXPECT_EQ(found.front(), "sound/back.mp3: out of date with tools/sound/recipes.json (run tools/gen-sound.py)");
+    EXPECT_EQ(found.front(), "sound/back.mp3" + stale);
 
     TearDown();
     SetUp();
     write("tools/gen.py", "generator, version 2\n");
     found = problems();
     ASSERT_EQ(found.size(), entries.size());
-    EXPECT_EQ(found.back(), "sound/zhandou_1.mp3: out of date with tools/gen.py (run tools/gen-sound.py)");
+    EXPECT_EQ(found.back(), "sound/zhandou_1.mp3" + stale);
 
     TearDown();
     SetUp();
     fs::remove(root / "tools/gen.py");
     found = problems();
     ASSERT_EQ(found.size(), entries.size());
-    EXPECT_EQ(found.front(), "sound/back.mp3: its input tools/gen.py is missing");
+    EXPECT_EQ(found.front(), "sound/back.mp3: its source tools/gen.py is missing");
 }
 
 TEST_F(SoundTree, WithoutAManifestNoSoundCountsAsGenerated) {
-    fs::remove(root / "res/sound/manifest.json");
+    fs::remove(root / "res/sound.manifest.json");
     auto found = problems();
     ASSERT_EQ(found.size(), 6 + fixedSounds().size());
     EXPECT_EQ(found.front(),
-              "sound/back.mp3: not made by the generator: there is no sound/manifest.json (run tools/gen-sound.py)");
+              "sound/back.mp3: not made by the generator: there is no sound.manifest.json (run tools/gen-sound.py)");
 
-    write("res/sound/manifest.json", "{\"files\": [");
+    write("res/sound.manifest.json", "{\"files\": [");
     found = problems();
     ASSERT_FALSE(found.empty());
-    EXPECT_EQ(found.front(), "sound/manifest.json: not valid JSON");
+    EXPECT_EQ(found.front(), "sound.manifest.json: not valid JSON");
 }
 
 } // namespace

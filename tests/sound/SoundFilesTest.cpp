@@ -26,24 +26,25 @@
 
 namespace {
 
-const std::string kSoundDir = std::string(VELMORA_SOURCE_DIR) + "/res/sound/";
+const std::string kTree = std::string(VELMORA_SOURCE_DIR) + "/res/";
 
 struct Entry {
-    std::string file; // under res/sound
+    std::string file; // under res/sound, as the sound service names it with ".mp3"
     std::string kind; // "music" (a loop) or "effect"
     std::string klass;
     long long samples = 0;
 };
 
 std::vector<Entry> manifestEntries() {
-    std::ifstream in(kSoundDir + "manifest.json");
+    std::ifstream in(kTree + "sound.manifest.json");
     std::ostringstream text;
     text << in.rdbuf();
     auto m = engine::parseJson(text.str());
     std::vector<Entry> out;
     if (!m || !m->contains("files")) return out;
     for (const auto& [file, e] : (*m)["files"].items())
-        out.push_back({file, e.value("kind", ""), e.value("class", ""), e.value("samples", 0LL)});
+        if (file.rfind("sound/", 0) == 0)
+            out.push_back({file.substr(6), e.value("kind", ""), e.value("class", ""), e.value("samples", 0LL)});
     return out;
 }
 
@@ -95,7 +96,7 @@ protected:
         ASSERT_EQ(format, AUDIO_S16SYS);
         ASSERT_EQ(channels, 1);
         for (const Entry& e : manifestEntries()) {
-            Mix_Chunk* chunk = Mix_LoadWAV((kSoundDir + e.file).c_str());
+            Mix_Chunk* chunk = Mix_LoadWAV((kTree + "sound/" + e.file).c_str());
             Decoded d;
             if (chunk) {
                 auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
