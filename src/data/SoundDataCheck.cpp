@@ -19,6 +19,14 @@ namespace {
 const char* const kManifest = "sound.manifest.json";
 const char* const kRegenerate = " (run tools/gen-sound.py)";
 
+// A path a manifest writes: relative, '/'-separated, never climbing out of where it is read from.
+bool insideTree(const std::string& path) {
+    if (path.empty() || path.front() == '/') return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..") return false;
+    return true;
+}
+
 // A sound's file in the tree: the sound service's path without its leading "res/".
 std::string treePath(const std::string& servicePath) {
     return servicePath.rfind("res/", 0) == 0 ? servicePath.substr(4) : servicePath;
@@ -141,9 +149,13 @@ private:
                          entry.contains("sourceHash") && entry["sourceHash"].is_string() &&
                          entry.contains("sources") && entry["sources"].is_array();
             for (const Json& s : sound ? entry["sources"] : Json::array())
-                sound = sound && s.is_string();
+                sound = sound && s.is_string() && insideTree(s.get<std::string>());
+            if (!insideTree(rel)) {
+                problem(kManifest, rel + ": not a path inside the tree");
+                continue;
+            }
             if (!sound) {
-                problem(kManifest, rel + ": expected \"sources\", \"sourceHash\" and \"sha256\"");
+                problem(kManifest, rel + ": expected \"sources\" (paths from the repository root), \"sourceHash\" and \"sha256\"");
                 continue;
             }
             manifest_[rel] = entry;

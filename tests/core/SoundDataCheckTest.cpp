@@ -30,6 +30,7 @@ public: // the cases below spoil the tree from lambdas
     void SetUp() override {
         root = fs::temp_directory_path() / ("velmora-sound-" + std::to_string(::getpid()));
         fs::remove_all(root);
+        entries = engine::Json::object();
         write("res/json/hero_sound_effects.json", R"({"sword": {"attack_weak1": "sword_weak", "sword_hurt": ""}})");
         write("res/json/monster_sound_config.json",
               R"({"1001": {"attack_01": "monster_01_attack1"}, "1009": {"attack_01": "monster_01_attack1"}})");
@@ -125,6 +126,16 @@ TEST_F(SoundTree, EachFaultIsReportedByTheFileAndWhatNamesOrMadeIt) {
                                                             "bow": {"attack_weak1": "bow_weak"}})");
          },
          {"sound/bow_weak.mp3: missing (named by json/hero_sound_effects.json bow.attack_weak1)"}},
+        {"the manifest points outside the tree",
+         [](SoundTree& t) {
+             t.entries["../escape.mp3"] = t.entries["sound/hit.mp3"];
+             t.entries["sound/ui.mp3"]["sources"] = {"../../etc/passwd"};
+             t.writeManifest();
+         },
+         {"sound.manifest.json: sound/ui.mp3: expected \"sources\" (paths from the repository root), \"sourceHash\" "
+          "and \"sha256\"",
+          "sound.manifest.json: ../escape.mp3: not a path inside the tree",
+          "sound/ui.mp3: not made by the generator: no entry in sound.manifest.json" + rerun}},
         {"a generated file nothing names any more is gone",
          [](SoundTree& t) {
              t.write("res/battleground/battleScene.json", R"({"battle_bg_1": {}})");
