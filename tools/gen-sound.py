@@ -368,6 +368,19 @@ def echo(xs, delay, feedback, wet):
     return [xs[i] * (1 - wet) + out[i] * wet for i in range(len(xs))]
 
 
+def dc_block(xs, fc=20.0):
+    """Takes out the offset a saturated, lopsided wave picks up (a roar through drive), which
+    would only waste headroom and thump when the sound starts and stops."""
+    r = math.exp(-TAU * fc / SR)
+    out = [0.0] * len(xs)
+    y = prev = 0.0
+    for i, x in enumerate(xs):
+        y = x - prev + r * y
+        prev = x
+        out[i] = y
+    return out
+
+
 def drive(xs, amount):
     if amount <= 0:
         return xs
@@ -521,6 +534,7 @@ def render_effect(name, recipe, rng):
                 xs = [x * g for x in xs]
             mix_into(buf, xs, int(at * speed * SR))
     buf = post_process(buf, recipe.get("post", {}))
+    buf = dc_block(buf)
     fade = max(1, int(0.01 * SR))  # the file ends at silence, whatever the layers did
     for i in range(fade):
         buf[n - 1 - i] *= (i / fade) ** 2
