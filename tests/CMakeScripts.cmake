@@ -30,6 +30,8 @@ add_test(NAME velmora.script_failure_exits_1
                  $<TARGET_FILE:velmora> ${VELMORA_SCRIPT_DATA}/failing.txt)
 add_test(NAME velmora.script_bars
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/bars.txt)
+add_test(NAME velmora.script_rewards
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/rewards.txt)
 add_test(NAME velmora.bad_flag_exits_2
          COMMAND sh -c "out=$(\"$0\" --frames many 2>&1); rc=$?; echo \"$out\"; [ $rc -eq 2 ] && echo \"$out\" | grep -q 'usage:'"
                  $<TARGET_FILE:velmora>)

@@ -240,6 +240,7 @@ const std::vector<FixedSound>& fixedSounds() {
         {"huan_wujiang", "a hero switch in battle"},
         {"open door", "the battle loading screen's door"},
         {"skill/wanjianqifa_att", "the many-swords skill"},
+        {"good_wujiang", "a hero card turning up"},
     };
     return kSounds;
 }
