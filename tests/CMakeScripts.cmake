@@ -55,7 +55,7 @@ printf '%s\n' "$out"
 add_test(NAME gen_sound_reproducible
          COMMAND sh -c [=[
 out="$2/gen-sound-test"; rm -rf "$out"
-set -- "$1" "$out" ui bow_heavy monsterSE/boss_02_dead skill/skill_1031 shibai qiangdilaixi
+set -- "$1" "$out" ui bow_heavy monsterSE/boss_02_dead skill/skill_1031 shibai good_wujiang qiangdilaixi
 src=$1; out=$2; shift 2
 only=$(echo "$@" | tr ' ' ',')
 python3 "$src/tools/gen-sound.py" --only "$only" --out "$out" >/dev/null || exit 1
