@@ -32,6 +32,8 @@ add_test(NAME velmora.script_bars
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/bars.txt)
 add_test(NAME velmora.script_rewards
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/rewards.txt)
+add_test(NAME velmora.script_gallery
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/gallery.txt)
 add_test(NAME velmora.bad_flag_exits_2
          COMMAND sh -c "out=$(\"$0\" --frames many 2>&1); rc=$?; echo \"$out\"; [ $rc -eq 2 ] && echo \"$out\" | grep -q 'usage:'"
                  $<TARGET_FILE:velmora>)
@@ -64,6 +66,35 @@ for f in "$@"; do
 done
 rm -rf "$out"
 ]=] sh ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+
+# The data check on a copy of the tree in a folder not named res: sound as it is; then with one hero
+# effect file gone it names the file and the table that names it, and with one picture's source
+# changed it names the picture as out of date (the sources sit beside the tree, as in the repository);
+# likewise a monster's sound gone and the click's recipe changed.
+add_test(NAME check_data_names_missing_and_stale_files
+         COMMAND sh -c [=[
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/tools" && cp -r "$1/res" "$work/data" && cp -r "$1/art" "$work/art" && cp -r "$1/tools/art" "$work/tools/art"
+cp -r "$1/tools/sound" "$work/tools/sound" && cp "$1/tools/gen-sound.py" "$work/tools/"
+"$0" "$work/data" >"$work/sound.txt" || { cat "$work/sound.txt"; echo "the copied tree is not sound"; exit 1; }
+rm "$work/data/armature/effect/hurt_fire.json"
+rm "$work/data/sound/monsterSE/monster_05_dead.mp3"
+printf ' ' >>"$work/tools/sound/ui.json"
+printf '
+<!-- changed -->
+' >>"$work/art/ui/shadow.svg"
+out=$("$0" "$work/data"); status=$?
+printf '%s
+' "$out"
+[ "$status" -eq 1 ] || { echo "expected status 1, got $status"; exit 1; }
+printf '%s
+' "$out" | grep -qxF "HeroProtos.json hero_101: effectsHurt.fire 'res/armature/effect/hurt_fire.json' does not exist" &&
+  printf '%s
+' "$out" | grep -qxF "ui/shadow.png: out of date with its sources (art.manifest.json): run tools/gen-art" &&
+  printf '%s\n' "$out" | grep -qxF "sound/monsterSE/monster_05_dead.mp3: missing (listed in sound.manifest.json)" &&
+  printf '%s\n' "$out" | grep -qxF "sound/ui.mp3: out of date with its sources (sound.manifest.json): run tools/gen-sound.py"
+]=] $<TARGET_FILE:check-data> ${CMAKE_SOURCE_DIR})
 
 # layout-compile writes the binary form of a good source and refuses a faulty one, writing nothing.
 add_test(NAME layout_compile

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "GameGlobal.h"
 #include "engine/Json.h"
-#include "engine/Sha256.h"
 #include "sound/Sound.h"
 
 namespace fs = std::filesystem;
@@ -17,15 +17,7 @@ using engine::Json;
 namespace {
 
 const char* const kManifest = "sound.manifest.json";
-const char* const kRegenerate = " (run tools/gen-sound.py)";
-
-// A path a manifest writes: relative, '/'-separated, never climbing out of where it is read from.
-bool insideTree(const std::string& path) {
-    if (path.empty() || path.front() == '/') return false;
-    for (const auto& part : fs::path(path))
-        if (part == "..") return false;
-    return true;
-}
+const char* const kAddRecipe = ": add its recipe to tools/sound/ and run tools/gen-sound.py";
 
 // A sound's file in the tree: the sound service's path without its leading "res/".
 std::string treePath(const std::string& servicePath) {
@@ -36,8 +28,6 @@ class Checker {
 public:
     explicit Checker(const std::string& resDir) : res_(resDir) {
         if (!res_.has_filename()) res_ = res_.parent_path(); // "res/" names the folder "res"
-        root_ = res_.parent_path();
-        if (root_.empty()) root_ = ".";
     }
 
     SoundCheckReport run() {
@@ -46,8 +36,6 @@ public:
         readManifest();
         for (const auto& [rel, namers] : named_)
             checkNamed(rel, namers);
-        for (const auto& [rel, entry] : manifest_)
-            checkGenerated(rel, entry);
         return std::move(report_);
     }
 
@@ -133,99 +121,43 @@ private:
         return "?";
     }
 
+    // Which files the generator made. Whether each is still what it made, and current with its
+    // sources, is the shared check of generated files (checkGeneratedFiles), which reads every
+    // manifest of the tree; a manifest it cannot read it reports, and here nothing counts as made.
     void readManifest() {
-        auto m = readJson(res_ / kManifest, kManifest, false);
-        if (!m) {
-            manifestMissing_ = !fs::exists(res_ / kManifest);
+        std::ifstream in(res_ / kManifest, std::ios::binary);
+        if (!in) {
+            manifest_ = Manifest::Missing;
             return;
         }
-        const Json* files = m->is_object() && m->contains("files") ? &(*m)["files"] : nullptr;
-        if (!files || !files->is_object()) {
-            problem(kManifest, "expected an object \"files\"");
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto m = engine::parseJson(text.str());
+        if (!m || !m->is_object() || !m->contains("files") || !(*m)["files"].is_object()) {
+            manifest_ = Manifest::Unreadable;
             return;
         }
-        for (const auto& [rel, entry] : files->items()) {
-            bool sound = entry.is_object() && entry.contains("sha256") && entry["sha256"].is_string() &&
-                         entry.contains("sourceHash") && entry["sourceHash"].is_string() &&
-                         entry.contains("sources") && entry["sources"].is_array();
-            for (const Json& s : sound ? entry["sources"] : Json::array())
-                sound = sound && s.is_string() && insideTree(s.get<std::string>());
-            if (!insideTree(rel)) {
-                problem(kManifest, rel + ": not a path inside the tree");
-                continue;
-            }
-            if (!sound) {
-                problem(kManifest, rel + ": expected \"sources\" (paths from the repository root), \"sourceHash\" and \"sha256\"");
-                continue;
-            }
-            manifest_[rel] = entry;
-        }
+        for (const auto& [rel, entry] : (*m)["files"].items())
+            listed_.insert(rel);
     }
 
     void checkNamed(const std::string& rel, const std::vector<std::string>& namers) {
+        if (listed_.count(rel)) return; // made by the generator: the shared check says if it is gone or stale
         std::string by = namers.front();
         if (namers.size() > 1) by += " and " + std::to_string(namers.size() - 1) + " more";
-        if (!fs::is_regular_file(res_ / rel)) {
-            problem(rel, "missing (named by " + by + ")");
-            reportedMissing_[rel] = true;
-            return;
-        }
-        if (!manifest_.count(rel))
-            problem(rel, std::string("not made by the generator: ") +
-                             (manifestMissing_ ? "there is no " + std::string(kManifest)
-                                               : "no entry in " + std::string(kManifest)) +
-                             kRegenerate);
-    }
-
-    void checkGenerated(const std::string& rel, const Json& entry) {
-        auto actual = engine::sha256FileHex((res_ / rel).string());
-        if (!actual) {
-            if (!reportedMissing_.count(rel)) problem(rel, std::string("missing (listed in ") + kManifest + ")" + kRegenerate);
-            return;
-        }
-        if (*actual != entry["sha256"].get<std::string>()) {
-            problem(rel, std::string("changed since it was generated: its hash is not the one ") + kManifest +
-                             " records" + kRegenerate);
-            return;
-        }
-        // What `sha256sum SOURCES` prints from the repository root, hashed: one line a source.
-        std::string listing;
-        for (const Json& s : entry["sources"]) {
-            const std::string& source = s.get_ref<const std::string&>();
-            auto hash = hashOfSource(source);
-            if (!hash) {
-                problem(rel, "its source " + source + " is missing");
-                return;
-            }
-            listing += *hash + "  " + source + "\n";
-        }
-        if (engine::sha256Hex(listing) != entry["sourceHash"].get<std::string>())
-            problem(rel, std::string("out of date with its sources (") + joinSources(entry["sources"]) + ")" + kRegenerate);
-    }
-
-    static std::string joinSources(const Json& sources) {
-        std::string out;
-        for (const Json& s : sources)
-            out += (out.empty() ? "" : ", ") + s.get<std::string>();
-        return out;
-    }
-
-    // Sources are shared by many files: each is read once.
-    std::optional<std::string> hashOfSource(const std::string& source) {
-        auto it = sourceHashes_.find(source);
-        if (it == sourceHashes_.end())
-            it = sourceHashes_.emplace(source, engine::sha256FileHex((root_ / source).string())).first;
-        return it->second;
+        if (!fs::is_regular_file(res_ / rel))
+            problem(rel, "missing (named by " + by + ")" + kAddRecipe);
+        else if (manifest_ == Manifest::Missing)
+            problem(rel, std::string("not made by the generator: there is no ") + kManifest + " (run tools/gen-sound.py)");
+        else if (manifest_ == Manifest::Read)
+            problem(rel, std::string("not made by the generator (no entry in ") + kManifest + ")" + kAddRecipe);
     }
 
     fs::path res_;
-    fs::path root_;
     SoundCheckReport report_;
     std::map<std::string, std::vector<std::string>> named_;
-    std::map<std::string, Json> manifest_;
-    std::map<std::string, bool> reportedMissing_;
-    std::map<std::string, std::optional<std::string>> sourceHashes_;
-    bool manifestMissing_ = false;
+    enum class Manifest { Read, Missing, Unreadable } manifest_ = Manifest::Read;
+    std::set<std::string> listed_;
 };
 
 } // namespace

@@ -8,19 +8,22 @@
 #include <map>
 #include <sstream>
 
+#include "data/GeneratedFilesCheck.h"
 #include "data/SoundDataCheck.h"
 #include "engine/Json.h"
-#include "engine/Sha256.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(SoundDataCheck, TheRepositorySoundsAreAllThereAndCurrent) {
-    SoundCheckReport report = checkSounds(std::string(VELMORA_SOURCE_DIR) + "/res");
+    const std::string res = std::string(VELMORA_SOURCE_DIR) + "/res";
+    SoundCheckReport report = checkSounds(res);
     for (const auto& p : report.problems)
         ADD_FAILURE() << p;
     EXPECT_GT(report.named, 100u);
+    for (const auto& p : checkGeneratedFiles(res).problems)
+        if (p.rfind("sound", 0) == 0) ADD_FAILURE() << p;
 }
 
 // A repository in small: tables that name a sound of each kind, the sounds, a generator and
@@ -66,18 +69,22 @@ public: // the cases below spoil the tree from lambdas
         const std::string rel = "sound/" + name + ".mp3";
         const std::string bytes = "ID3 sound " + name;
         write("res/" + rel, bytes);
-        const std::string listing = engine::sha256Hex(read("tools/sound/recipes.json")) + "  tools/sound/recipes.json\n" +
-                                    engine::sha256Hex(read("tools/gen.py")) + "  tools/gen.py\n";
+        const std::string listing = sha256OfText(read("tools/sound/recipes.json")) + "  tools/sound/recipes.json\n" +
+                                    sha256OfText(read("tools/gen.py")) + "  tools/gen.py\n";
         entries[rel] = {{"sources", {"tools/sound/recipes.json", "tools/gen.py"}},
-                        {"sourceHash", engine::sha256Hex(listing)},
-                        {"sha256", engine::sha256Hex(bytes)}};
+                        {"sourceHash", sha256OfText(listing)},
+                        {"sha256", sha256OfText(bytes)}};
     }
     void writeManifest() {
-        write("res/sound.manifest.json", engine::Json{{"generator", "tools/gen.py"}, {"files", entries}}.dump(1));
+        write("res/sound.manifest.json", engine::Json{{"generator", "tools/gen-sound.py"}, {"files", entries}}.dump(1));
     }
 
+    // What the data check prints about the sounds: the named sounds, then the generated files.
     std::vector<std::string> problems(const std::string& tree = "res") {
-        return checkSounds((root / tree).string()).problems;
+        auto found = checkSounds((root / tree).string()).problems;
+        for (const auto& p : checkGeneratedFiles((root / tree).string()).problems)
+            found.push_back(p);
+        return found;
     }
 
     fs::path root;
@@ -93,7 +100,7 @@ TEST_F(SoundTree, ASoundAndCurrentTreeHasNoProblemsWhateverItsFolderIsCalled) {
 }
 
 TEST_F(SoundTree, EachFaultIsReportedByTheFileAndWhatNamesOrMadeIt) {
-    const std::string rerun = " (run tools/gen-sound.py)";
+    const std::string addRecipe = ": add its recipe to tools/sound/ and run tools/gen-sound.py";
     struct Case {
         const char* what;
         std::function<void(SoundTree&)> spoil;
@@ -102,46 +109,30 @@ TEST_F(SoundTree, EachFaultIsReportedByTheFileAndWhatNamesOrMadeIt) {
     const std::vector<Case> cases = {
         {"a monster sound two monsters name is gone",
          [](SoundTree& t) { fs::remove(t.root / "res/sound/monsterSE/monster_01_attack1.mp3"); },
-         {"sound/monsterSE/monster_01_attack1.mp3: missing (named by json/monster_sound_config.json 1001.attack_01 "
-          "and 1 more)"}},
+         {"sound/monsterSE/monster_01_attack1.mp3: missing (listed in sound.manifest.json)"}},
         {"a sound the code plays by name is gone", [](SoundTree& t) { fs::remove(t.root / "res/sound/open door.mp3"); },
-         {"sound/open door.mp3: missing (named by the code (the battle loading screen's door))"}},
-        {"a skill's sound is gone", [](SoundTree& t) { fs::remove(t.root / "res/sound/skill/skill_1011.mp3"); },
-         {"sound/skill/skill_1011.mp3: missing (named by json/HeroSkillBaseInfo.json 1011.sound_name)"}},
-        {"a scene's music is gone", [](SoundTree& t) { fs::remove(t.root / "res/sound/zhandou_1.mp3"); },
-         {"sound/zhandou_1.mp3: missing (named by battleground/battleScene.json battle_bg_1.music)"}},
-        {"a file was edited after it was generated",
-         [](SoundTree& t) { t.write("res/sound/hit.mp3", "ID3 a hand-made hit"); },
-         {"sound/hit.mp3: changed since it was generated: its hash is not the one sound.manifest.json records" +
-          rerun}},
+         {"sound/open door.mp3: missing (listed in sound.manifest.json)"}},
+        {"a table names a sound nobody made",
+         [](SoundTree& t) {
+             t.write("res/json/hero_sound_effects.json", R"({"sword": {"attack_weak1": "sword_weak"},
+                                                            "bow": {"attack_weak1": "bow_weak", "attack_weak2": "bow_weak"}})");
+         },
+         {"sound/bow_weak.mp3: missing (named by json/hero_sound_effects.json bow.attack_weak1 and 1 more)" + addRecipe}},
+        {"a skill names a sound nobody made",
+         [](SoundTree& t) { t.write("res/json/HeroSkillBaseInfo.json", R"([{"skill_id": 1021, "sound_name": "skill_1021"}])"); },
+         {"sound/skill/skill_1021.mp3: missing (named by json/HeroSkillBaseInfo.json 1021.sound_name)" + addRecipe}},
+        {"a scene's music nobody made",
+         [](SoundTree& t) { t.write("res/battleground/battleScene.json", R"({"battle_bg_1": {"music": "zhandou_9"}})"); },
+         {"sound/zhandou_9.mp3: missing (named by battleground/battleScene.json battle_bg_1.music)" + addRecipe}},
         {"a table names a sound the generator never made",
          [](SoundTree& t) {
              t.write("res/json/battle_sound_effect_config.json", R"({"dianji": "dianji", "lose": "shibai"})");
              t.write("res/sound/shibai.mp3", "ID3 found somewhere");
          },
-         {"sound/shibai.mp3: not made by the generator: no entry in sound.manifest.json" + rerun}},
-        {"a table names a sound nobody made",
-         [](SoundTree& t) {
-             t.write("res/json/hero_sound_effects.json", R"({"sword": {"attack_weak1": "sword_weak"},
-                                                            "bow": {"attack_weak1": "bow_weak"}})");
-         },
-         {"sound/bow_weak.mp3: missing (named by json/hero_sound_effects.json bow.attack_weak1)"}},
-        {"the manifest points outside the tree",
-         [](SoundTree& t) {
-             t.entries["../escape.mp3"] = t.entries["sound/hit.mp3"];
-             t.entries["sound/ui.mp3"]["sources"] = {"../../etc/passwd"};
-             t.writeManifest();
-         },
-         {"sound.manifest.json: sound/ui.mp3: expected \"sources\" (paths from the repository root), \"sourceHash\" "
-          "and \"sha256\"",
-          "sound.manifest.json: ../escape.mp3: not a path inside the tree",
-          "sound/ui.mp3: not made by the generator: no entry in sound.manifest.json" + rerun}},
-        {"a generated file nothing names any more is gone",
-         [](SoundTree& t) {
-             t.write("res/battleground/battleScene.json", R"({"battle_bg_1": {}})");
-             fs::remove(t.root / "res/sound/zhandou_1.mp3");
-         },
-         {"sound/zhandou_1.mp3: missing (listed in sound.manifest.json)" + rerun}},
+         {"sound/shibai.mp3: not made by the generator (no entry in sound.manifest.json)" + addRecipe}},
+        {"a file was edited after it was generated",
+         [](SoundTree& t) { t.write("res/sound/hit.mp3", "ID3 a hand-made hit"); },
+         {"sound/hit.mp3: changed since it was generated (sound.manifest.json)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,26 +144,25 @@ TEST_F(SoundTree, EachFaultIsReportedByTheFileAndWhatNamesOrMadeIt) {
 }
 
 TEST_F(SoundTree, AChangedRecipeOrGeneratorMakesEveryFileItMadeStale) {
-    const std::string stale =
-        ": out of date with its sources (tools/sound/recipes.json, tools/gen.py) (run tools/gen-sound.py)";
+    const std::string stale = ": out of date with its sources (sound.manifest.json): run tools/gen-sound.py";
     write("tools/sound/recipes.json", "{\"recipes\": 2}\n");
     auto found = problems();
     ASSERT_EQ(found.size(), entries.size());
-    EXPECT_EQ(found.front(), "sound/back.mp3" + stale);
+    EXPECT_EQ(found.front(), "sound/sword_weak.mp3" + stale);
 
     TearDown();
     SetUp();
     write("tools/gen.py", "generator, version 2\n");
     found = problems();
     ASSERT_EQ(found.size(), entries.size());
-    EXPECT_EQ(found.back(), "sound/zhandou_1.mp3" + stale);
+    EXPECT_EQ(found.back(), "sound/good_wujiang.mp3" + stale);
 
     TearDown();
     SetUp();
     fs::remove(root / "tools/gen.py");
     found = problems();
     ASSERT_EQ(found.size(), entries.size());
-    EXPECT_EQ(found.front(), "sound/back.mp3: its source tools/gen.py is missing");
+    EXPECT_EQ(found.front(), "sound/sword_weak.mp3: its source 'tools/gen.py' is missing");
 }
 
 TEST_F(SoundTree, WithoutAManifestNoSoundCountsAsGenerated) {
@@ -182,10 +172,9 @@ TEST_F(SoundTree, WithoutAManifestNoSoundCountsAsGenerated) {
     EXPECT_EQ(found.front(),
               "sound/back.mp3: not made by the generator: there is no sound.manifest.json (run tools/gen-sound.py)");
 
+    // A manifest that does not read is the shared check's to report, once.
     write("res/sound.manifest.json", "{\"files\": [");
-    found = problems();
-    ASSERT_FALSE(found.empty());
-    EXPECT_EQ(found.front(), "sound.manifest.json: not valid JSON");
+    EXPECT_EQ(problems(), std::vector<std::string>{"sound.manifest.json: not a manifest (an object with \"files\")"});
 }
 
 } // namespace
