@@ -16,6 +16,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import effects
 import figures
+import interface
 import pictures
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
@@ -147,6 +148,8 @@ def all_jobs():
         descriptors.append((os.path.join(RES, out), desc))
     for out, svg in pictures.pictures():
         jobs.append(Job(out, svg, "tools/art/pictures.py"))
+    for out, svg in interface.pictures():
+        jobs.append(Job(out, svg, "tools/art/interface.py"))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)
         descriptors.append((full, patch(load(full))))
