@@ -12,6 +12,11 @@ if(TARGET test_window)
     "endforeach()\n")
 endif()
 
+# The sound suite decodes the shipped MP3 files with SDL_mixer itself.
+if(TARGET test_sound)
+  target_link_libraries(test_sound PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+endif()
+
 # End to end: the executable headless.
 set(VELMORA_SCRIPT_DATA "${CMAKE_CURRENT_SOURCE_DIR}/script/data")
 add_test(NAME velmora.headless_frames COMMAND velmora --headless --frames 3)
@@ -47,16 +52,35 @@ printf '%s\n' "$out"
   printf '%s\n' "$out" | grep -qxF 'Animation/cover.ExportJson: /movements/Animation1/loops: unknown key'
 ]=] $<TARGET_FILE:check-data> ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bad-res)
 
+# The sound generator is reproducible: one sound of each recipe file made again is the committed file, byte for
+# byte (the data check compares hashes, so a generator that drifted would make every later rebuild look stale).
+add_test(NAME gen_sound_reproducible
+         COMMAND sh -c [=[
+out="$2/gen-sound-test"; rm -rf "$out"
+set -- "$1" "$out" ui bow_heavy monsterSE/boss_02_dead skill/skill_1031 shibai good_wujiang qiangdilaixi
+src=$1; out=$2; shift 2
+only=$(echo "$@" | tr ' ' ',')
+python3 "$src/tools/gen-sound.py" --only "$only" --out "$out" >/dev/null || exit 1
+for f in "$@"; do
+  cmp -s "$out/sound/$f.mp3" "$src/res/sound/$f.mp3" || { echo "$f.mp3 made again differs from res/sound/$f.mp3"; exit 1; }
+done
+rm -rf "$out"
+]=] sh ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+
 # The data check on a copy of the tree in a folder not named res: sound as it is; then with one hero
 # effect file gone it names the file and the table that names it, and with one picture's source
-# changed it names the picture as out of date (the sources sit beside the tree, as in the repository).
+# changed it names the picture as out of date (the sources sit beside the tree, as in the repository);
+# likewise a monster's sound gone and the click's recipe changed.
 add_test(NAME check_data_names_missing_and_stale_files
          COMMAND sh -c [=[
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tools" && cp -r "$1/res" "$work/data" && cp -r "$1/art" "$work/art" && cp -r "$1/tools/art" "$work/tools/art"
+cp -r "$1/tools/sound" "$work/tools/sound" && cp "$1/tools/gen-sound.py" "$work/tools/"
 "$0" "$work/data" >"$work/sound.txt" || { cat "$work/sound.txt"; echo "the copied tree is not sound"; exit 1; }
 rm "$work/data/armature/effect/hurt_fire.json"
+rm "$work/data/sound/monsterSE/monster_05_dead.mp3"
+printf ' ' >>"$work/tools/sound/ui.json"
 printf '
 <!-- changed -->
 ' >>"$work/art/ui/shadow.svg"
@@ -67,7 +91,9 @@ printf '%s
 printf '%s
 ' "$out" | grep -qxF "HeroProtos.json hero_101: effectsHurt.fire 'res/armature/effect/hurt_fire.json' does not exist" &&
   printf '%s
-' "$out" | grep -qxF "ui/shadow.png: out of date with its sources (art.manifest.json): run tools/gen-art"
+' "$out" | grep -qxF "ui/shadow.png: out of date with its sources (art.manifest.json): run tools/gen-art" &&
+  printf '%s\n' "$out" | grep -qxF "sound/monsterSE/monster_05_dead.mp3: missing (listed in sound.manifest.json)" &&
+  printf '%s\n' "$out" | grep -qxF "sound/ui.mp3: out of date with its sources (sound.manifest.json): run tools/gen-sound.py"
 ]=] $<TARGET_FILE:check-data> ${CMAKE_SOURCE_DIR})
 
 # layout-compile writes the binary form of a good source and refuses a faulty one, writing nothing.

@@ -3,9 +3,11 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "engine/Json.h"
@@ -56,6 +58,13 @@ bool isSafeRelative(const std::string& p) {
     return true;
 }
 
+// A picture by its name: what a generator must have made.
+bool isPicture(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
 } // namespace
 
 std::string sha256OfFile(const std::string& path) {
@@ -81,11 +90,14 @@ GeneratedFilesReport checkGeneratedFiles(const std::string& treeDir) {
     GeneratedFilesReport report;
     const fs::path tree(treeDir);
     std::error_code ec;
-    const fs::path root = fs::absolute(tree, ec).lexically_normal().parent_path();
+    fs::path whole = fs::absolute(tree, ec).lexically_normal();
+    if (!whole.has_filename()) whole = whole.parent_path(); // "res/" is the folder "res", not a folder in it
+    const fs::path root = whole.parent_path();
     std::vector<fs::path> manifests;
     for (const auto& entry : fs::directory_iterator(tree, ec))
         if (entry.is_regular_file(ec) && isManifest(entry.path())) manifests.push_back(entry.path());
     std::sort(manifests.begin(), manifests.end());
+    std::set<std::string> listed;
     for (const auto& m : manifests) {
         const std::string mName = m.filename().string();
         std::ifstream in(m, std::ios::binary);
@@ -100,6 +112,7 @@ GeneratedFilesReport checkGeneratedFiles(const std::string& treeDir) {
         }
         for (auto it = files->begin(); it != files->end(); ++it) {
             const std::string& file = it.key();
+            listed.insert(file);
             auto problem = [&](const std::string& what) { report.problems.push_back(file + ": " + what); };
             ++report.filesChecked;
             const engine::Json& e = *it;
@@ -135,5 +148,16 @@ GeneratedFilesReport checkGeneratedFiles(const std::string& treeDir) {
                              : std::string("its generator")));
         }
     }
+    // A picture put in by hand has no source to review or rebuild it from.
+    std::vector<std::string> strays;
+    for (auto it = fs::recursive_directory_iterator(tree, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || !isPicture(it->path())) continue;
+        const std::string file = fs::relative(it->path(), tree, ec).generic_string();
+        if (!listed.count(file)) strays.push_back(file);
+    }
+    std::sort(strays.begin(), strays.end());
+    for (const auto& file : strays)
+        report.problems.push_back(file + ": a picture that no manifest lists: draw it with tools/gen-art");
     return report;
 }

@@ -2,8 +2,9 @@
 // The generated files of a data tree against the manifests beside them
 // (`*.manifest.json` at the tree's top; the format is in res/README-art.md):
 // each listed file exists and is as generated, and its sources, found in the
-// folder that holds the tree, still hash to what was recorded. File times are
-// never looked at: a fresh clone does not keep them.
+// folder that holds the tree, still hash to what was recorded; and every picture
+// of the tree (.png, .jpg) is listed by one of them. File times are never looked
+// at: a fresh clone does not keep them.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 // The generated files of a tree against their manifest: missing, changed by hand,
-// out of date with their sources, or listed with a path that leaves the tree.
+// out of date with their sources, listed with a path that leaves the tree, or a
+// picture that no manifest lists.
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -79,7 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {}},
         Case{"sourceMissing", [](const fs::path& r) { fs::remove(r / "art/a.svg"); },
-             {"pics/out.png: its source 'art/a.svg' is missing"}}),
+             {"pics/out.png: its source 'art/a.svg' is missing"}},
+        // Pictures put in by hand, whatever the case of their suffix; other files are not pictures.
+        Case{"pictureNoManifestLists",
+             [](const fs::path& r) {
+                 write(r / "data/pics/deep/stray.png", "png!");
+                 write(r / "data/Cover.JPG", "jpg!");
+                 write(r / "data/pics/notes.txt", "text");
+                 write(r / "data/pics/out.png.txt", "text");
+             },
+             {"Cover.JPG: a picture that no manifest lists: draw it with tools/gen-art",
+              "pics/deep/stray.png: a picture that no manifest lists: draw it with tools/gen-art"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(GeneratedFilesCheck, APathThatLeavesTheTreeIsRefusedNotFollowed) {

@@ -16,6 +16,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import effects
 import figures
+import interface
 import claims
 import pictures
 
@@ -148,6 +149,8 @@ def all_jobs():
         descriptors.append((os.path.join(RES, out), desc))
     for out, svg in pictures.pictures():
         jobs.append(Job(out, svg, "tools/art/pictures.py"))
+    for out, svg in interface.pictures():
+        jobs.append(Job(out, svg, "tools/art/interface.py"))
     for out, svg in claims.pictures_all():
         jobs.append(Job(out, svg, "tools/art/claims.py"))
     for path, patch in pictures.descriptor_patches():
