@@ -849,7 +849,7 @@ void Player::updateDefenseState() {
             defenseTimer = kGuardedTimer;
             const auto succeed = s.setSkillTriggerState(T::DEF_SUCCEED);
             if (parryBuff || SkillSystem::findSkillEffectInfo(succeed, E::PLAYER_DEF_CHANGE_PARRY_DEFENSE))
-                handleDefParry();
+                parryBlow(false); // the guard's DEF_SUCCEED stands for the parry it became
             else
                 handleDefDefult();
         } else if (parryBuff) {
@@ -892,10 +892,14 @@ void Player::updateDefenseState() {
 }
 
 void Player::handleDefParry() {
+    parryBlow(true);
+}
+
+void Player::parryBlow(bool reportSucceed) {
     auto& f = g_battleFlags;
     SkillSystem& s = skills();
     s.setSkillTriggerState(T::PARRY_DEFENSE);
-    s.setSkillTriggerState(T::DEF_SUCCEED);
+    if (reportSucceed) s.setSkillTriggerState(T::DEF_SUCCEED);
     playerSmallState = S::PARRY_DEFENSE;
     if (auto e = enemyActor()) {
         e->setEnemyState(enemyState::IDEL);
@@ -914,7 +918,7 @@ void Player::handleDefDefult() {
     auto& f = g_battleFlags;
     playerSmallState = S::COMMON_DEFENSE;
     setDefenseType(defenseType::GUARD);
-    skills().setSkillTriggerState(T::DEF_SUCCEED);
+    // The guard's DEF_SUCCEED was reported when it was decided: one report per defended blow.
     isStartSetPlayerSmallState = true;
     f.isEnemyAttackEvent = false;
     isStartDefense = false;
@@ -1049,7 +1053,7 @@ double Player::handleEquationEnemyHurtMultipleAndCobmoPercent(double a, double b
 double Player::handleEquationEnemyHurtMultipleAndGenralsHpReduce(double cost, double k) {
     if (auto e = enemyActor()) e->setHeroDamageValue(cost);
     showDamage(cost);
-    g_battleFlags.isShowHeroDamage = true;
+    skills().payHeroHpCost(cost);
     return damageBase(queryAttackPoint()) * absorptionSum() * k;
 }
 
