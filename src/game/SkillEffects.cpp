@@ -179,20 +179,20 @@ void SkillEffects::initWeapon(const engine::NodePtr& hud) {
 
 std::vector<SkillReturnInfo> SkillEffects::setSkillTriggerState(int state, const SkillTriggerParam& param) {
     SkillSystem::setSkillTriggerState(state, param);
-    notify("trigger " + std::string(skillTriggerStateName(state)));
+    if (observer) notify("trigger " + std::string(skillTriggerStateName(state)));
     std::vector<SkillReturnInfo> results;
     auto& buffs = ManagerBattleBuffer::getInstance();
     buffs.handleTriggerState(t_basegenerals, state);
-    // The walk holds what it walks: an application may change the battle's heroes or skills.
-    const auto heroes = t_basegenerals;
-    for (size_t i = 0; i < heroes.size() && i < 4; ++i) {
-        const auto& hero = heroes[i];
+    // The walk holds the hero, skill and package it is at and re-reads the lists by index: an
+    // application may change the battle's heroes or a skill's packages under it.
+    for (size_t i = 0; i < t_basegenerals.size() && i < 4; ++i) {
+        const std::shared_ptr<BaseGenerals> hero = t_basegenerals[i];
         if (!hero) continue;
-        const auto skills = hero->t_baseskill;
-        for (const auto& skill : skills) {
+        for (size_t k = 0; k < hero->t_baseskill.size(); ++k) {
+            const std::shared_ptr<BaseSkill> skill = hero->t_baseskill[k];
             if (!skill) continue;
-            const auto packages = skill->t_base_skill_page;
-            for (const auto& pkg : packages) {
+            for (size_t j = 0; j < skill->t_base_skill_page.size(); ++j) {
+                const std::shared_ptr<BaseSkillPackage> pkg = skill->t_base_skill_page[j];
                 if (!pkg || applying_.count(pkg.get())) continue;
                 if (!ManagerBattleBuffer::isTriggerEventTypeOk(pkg->n_skill_trigger_event_type1, state)) continue;
                 // A revive acts on a fallen hero's report, with what the scene handed over for it.
@@ -302,7 +302,7 @@ void SkillEffects::applyPackage(const Application& app, std::vector<SkillReturnI
     ApplyingMark mark(applying_, pkg.get());
     ++pkg->n_battle_use_count;
     ++pkg->n_round_use_count;
-    notify("apply " + std::to_string(pkg->n_id) + " " + std::to_string(app.slot));
+    if (observer) notify("apply " + std::to_string(pkg->n_id) + " " + std::to_string(app.slot));
     if (app.skill) pushShowBuffNameTips(*app.skill, *pkg);
     if (pkg->n_continue_type == K::ONCE)
         applyOnce(app, results);
