@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "game/BattleFlags.h"
+#include "game/SkillEffects.h"
 #include "manager/ManagerBattleBuffer.h"
 #include "support/SkillBattle.h"
 
@@ -141,6 +143,53 @@ TEST_F(ScriptedBattle, AKillGivesTwoHundredFiftyEnergyToEveryLivingMeter) {
         EXPECT_EQ(b.driver->effects->getWeapon(slot)->getEnergy(),
                   std::min(250.0, b.driver->effects->getWeapon(slot)->getEnergyCap()));
 }
+
+} // namespace
+} // namespace skilltest
+
+namespace skilltest {
+namespace {
+
+struct DropCase {
+    const char* name;
+    SkillEffects::HurtMode mode;
+    // The frame after the call at which the monster's HP has dropped: 0 at once; a landed blow
+    // is the enemy actor's next frame, which hands it to the battle loop's frame after.
+    int frame;
+    bool hurt; // the monster shown hurt
+};
+
+class HurtFrames : public ::testing::TestWithParam<DropCase> {};
+using testsupport::SkillBattle;
+
+TEST_P(HurtFrames, TheMonstersHpDropsInTheFrameItsModeSays) {
+    SkillBattle b;
+    std::string why;
+    ASSERT_TRUE(b.setTeam({{107, 1}}, why));
+    ASSERT_TRUE(b.setMonsters({1001}, why));
+    b.setMonsterHp(1, 1000);
+    ASSERT_TRUE(b.start(why));
+    ASSERT_TRUE(b.runUntil(5, "engage"));
+    auto& d = *b.driver;
+    ASSERT_FALSE(d.enemy->isEnemyAttack());
+    d.effects->setEnemyHurt(50.9, GetParam().mode);
+    EXPECT_EQ(d.enemy->enemyCurrentState == enemyState::HURT, GetParam().hurt);
+    int frame = 0;
+    while (d.monsterHp == 1000 && frame < 5) {
+        b.frame();
+        ++frame;
+    }
+    EXPECT_EQ(frame, GetParam().frame);
+    EXPECT_EQ(d.monsterHp, 950);
+    EXPECT_EQ(b.count("monster takes 50"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HurtFrames,
+                         ::testing::Values(DropCase{"Blow", SkillEffects::HurtMode::Blow, 2, true},
+                                           DropCase{"Shown", SkillEffects::HurtMode::Shown, 0, true},
+                                           DropCase{"Quiet", SkillEffects::HurtMode::Quiet, 0, false},
+                                           DropCase{"Flag", SkillEffects::HurtMode::Flag, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace skilltest
