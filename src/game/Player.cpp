@@ -77,6 +77,14 @@ double ceilWhole(double x) {
     return std::ceil(x - 1e-9);
 }
 
+// A blow's damage as a whole number: rounded up, and within what an int holds (the buff values
+// behind it come from tables and server levels, so it may be huge or not a number at all).
+int wholeDamage(double x) {
+    const double c = ceilWhole(x);
+    if (!(c > 0)) return 0;
+    return c >= 2147483647.0 ? 2147483647 : int(c);
+}
+
 // The size band and the x of the digits over the hero.
 std::pair<std::string_view, float> heroDigitPlace(double value) {
     const std::string_view size = damageDigitSizeFor(value);
@@ -983,14 +991,14 @@ int Player::calculateEnemyDamage(const std::vector<SkillReturnInfo>& results) {
         else if (combo >= 10)
             d = d * 1.2 * C;
     }
-    return int(ceilWhole(d));
+    return wholeDamage(d);
 }
 
 int Player::getHeroCurAttack(const std::vector<SkillReturnInfo>& results) {
     const double base = calculateEnemyDamage(results);
-    if (isWeakAttack()) return int(ceilWhole(base * 0.25));
-    if (isRiposteAttack()) return int(ceilWhole(base * 1.5));
-    return int(ceilWhole(base));
+    if (isWeakAttack()) return wholeDamage(base * 0.25);
+    if (isRiposteAttack()) return wholeDamage(base * 1.5);
+    return wholeDamage(base);
 }
 
 bool Player::isCrit() {
@@ -1043,7 +1051,7 @@ void Player::heroHitFrame() {
 
 int Player::handleEquationEnemyHurtMultiple(const SkillReturnInfo& info) {
     const double m = info.nEffectType == E::ENEMY_HURT_MULTIPLE ? info.nValue : 1;
-    return int(ceilWhole(damageBase(queryAttackPoint()) * absorptionSum() * m));
+    return wholeDamage(damageBase(queryAttackPoint()) * absorptionSum() * m);
 }
 
 double Player::handleEquationEnemyHurtMultipleAndCobmoPercent(double a, double b) {

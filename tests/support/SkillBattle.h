@@ -26,6 +26,8 @@ public:
     // The heroes by slot from slot 1 (0 leaves a slot empty), every skill at its level; false
     // (with why) for an id the tables lack.
     bool setTeam(const std::vector<std::pair<int, int>>& idsAndLevels, std::string& why);
+    // Heroes made elsewhere, by slot (null leaves a slot empty).
+    void useTeam(std::vector<GeneralsPtr> heroes) { team = std::move(heroes); }
     // A hero's base HP.
     bool setHeroHp(int slot, double hp);
     bool setMonsters(const std::vector<long long>& ids, std::string& why);
