@@ -539,8 +539,9 @@ def monster_tables():
         hp, ap, dp, exp = TIERS[tier]
         f = 1 + 0.04 * (i % 8)
         types, natures = absorb(weak, nature)
+        # Every monster has figures of its own; the creature kind still names it.
         monsters[str(mid)] = {
-            "id": mid, "name": PREFIX[nature] + CREATURES[i % 8], "res": "monster_%02d" % (i % 8 + 1),
+            "id": mid, "name": PREFIX[nature] + CREATURES[i % 8], "res": "monster_%02d" % (i + 1),
             "res_type": "ossel" if i % 3 else "pavo", "hp": r(hp * f, 0), "ap": r(ap * f, 0), "dp": r(dp * f, 0),
             "zoom": r(0.9 + 0.05 * (i % 5)), "nature": nature, "grade": 1, "n_exp_award": exp,
             "type_absorb": types, "nature_absorb": natures,
