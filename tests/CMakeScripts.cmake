@@ -183,3 +183,22 @@ rm -rf "$work"
 exit $status
 ]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/claims/data/new_player_claims.txt)
 set_tests_properties(velmora.claims_against_devserver PROPERTIES TIMEOUT 120)
+
+# battle-script: a headless battle with the real skill system played from a script; each script under
+# tests/battlescript/scripts is a test of its own.
+add_executable(battle-script ${CMAKE_CURRENT_SOURCE_DIR}/battlescript/battle_script.cpp)
+target_link_libraries(battle-script PRIVATE velmora_test_support velmora_warnings)
+file(GLOB BATTLE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/battlescript/scripts/*.txt)
+foreach(script IN LISTS BATTLE_SCRIPTS)
+  get_filename_component(script_name ${script} NAME_WE)
+  add_test(NAME battle_script.${script_name} COMMAND battle-script ${script})
+  set_tests_properties(battle_script.${script_name} PROPERTIES TIMEOUT 120)
+endforeach()
+# A failed command names the script and the line; a bad command line exits 2.
+add_test(NAME battle_script.failure_exits_1
+         COMMAND sh -c [=[
+out=$("$0" "$1" 2>&1); rc=$?; echo "$out"
+[ $rc -eq 1 ] && echo "$out" | grep -q 'failing.txt:5: an event'
+]=] $<TARGET_FILE:battle-script> ${CMAKE_CURRENT_SOURCE_DIR}/battlescript/failing.txt)
+add_test(NAME battle_script.bad_command_line_exits_2
+         COMMAND sh -c [=["$0" --fps none x.txt; [ $? -eq 2 ] && { "$0"; [ $? -eq 2 ]; }]=] $<TARGET_FILE:battle-script>)

@@ -19,6 +19,7 @@ import figures
 import interface
 import claims
 import pictures
+import skilleffects
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(TOOLS))
@@ -146,6 +147,10 @@ def all_jobs():
     for out, svg in effects.pictures():
         jobs.append(Job(out, svg, "tools/art/effects.py"))
     for out, desc in effects.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in skilleffects.pictures():
+        jobs.append(Job(out, svg, "tools/art/skilleffects.py"))
+    for out, desc in skilleffects.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for out, svg in pictures.pictures():
         jobs.append(Job(out, svg, "tools/art/pictures.py"))
