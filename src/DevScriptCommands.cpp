@@ -76,16 +76,18 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
     });
     runner.registerCommand("show-bars", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         std::vector<std::string> w = words(args);
-        std::optional<long long> type = w.empty() ? std::nullopt : number(w[0]);
+        // A plain number, 0 when missing or not one: GCC's optimiser takes an optional's value here for
+        // possibly uninitialised.
+        const long long type = w.empty() ? 0 : number(w[0]).value_or(0);
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        if (!type || w.size() > 2 || *type < 1 || *type > g_enum_n_top_info_type::kCount || !scene) {
+        if (w.size() > 2 || type < 1 || type > g_enum_n_top_info_type::kCount || !scene) {
             failure = "show-bars: expected a top bar type 1..16 and an optional tab key on a running scene, found '" +
                       args + "'";
             return false;
         }
         LoadgameUI& ui = LoadgameUI::getInstance();
         ui.GameCopy(scene);
-        ui.addTopInfo(scene, int(*type));
+        ui.addTopInfo(scene, int(type));
         ui.addBottomMenu(scene, w.size() == 2 ? w[1] : "");
         return true;
     });
