@@ -51,7 +51,8 @@ using Json = engine::Json;
 // What the fake server answers with, for the input being run.
 engine::HttpResponse g_reply;
 std::shared_ptr<engine::FakeClock> g_clock;
-std::unique_ptr<engine::ScriptRunner> g_runner;
+// Never destroyed: the process ends with the fuzzer, and the runner outlives the director it drives.
+engine::ScriptRunner* g_runner = nullptr;
 
 engine::Scene* running() {
     return engine::Director::getInstance().getRunningScene();
@@ -234,7 +235,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         if (trace) std::fprintf(stderr, "answered %s\n", url.substr(url.rfind('/') + 1).c_str());
         return g_reply;
     });
-    g_runner = std::make_unique<engine::ScriptRunner>(engine::Director::getInstance(), 1.0f / 60);
+    g_runner = new engine::ScriptRunner(engine::Director::getInstance(), 1.0f / 60);
     prepareGameScript(*g_runner);
     return 0;
 }
