@@ -89,6 +89,10 @@ public:
     // Presses defence this many battle seconds before the next monster strike lands
     // (the strike's time read from strikeTimes by the attack's name).
     void defendNextStrike(double before);
+    // A defence asked for by defendNextStrike is waiting for its strike or its moment.
+    bool defenceArmed() const { return defendBefore_.has_value() || defendAt_ >= 0; }
+    // The monster's strike has begun and the defence waits for its moment.
+    bool strikeIncoming() const { return defendAt_ >= 0; }
     std::map<std::string, double> strikeTimes = {{"attack_01", 0.9}, {"attack_02", 1.05}, {"attack_03", 1.4}};
 
     BattleDriverOptions options;
