@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DevGallery.h"
 #include "GameGlobal.h"
 #include "LoadgameUI.h"
 #include "SceneSwitcher.h"
@@ -15,7 +16,10 @@
 #include "engine/ScriptRunner.h"
 #include "manager/ManagerLevel.h"
 #include "manager/ManagerUserData.h"
+#include "manager/ManagerWeapon.h"
+#include "sound/Sound.h"
 #include "ui/TopInfo.h"
+#include "ui/mall/LuckDrawGenerls.h"
 
 namespace {
 
@@ -44,6 +48,18 @@ std::optional<int> sceneId(const std::string& text) {
 } // namespace
 
 void registerDevScriptCommands(engine::ScriptRunner& runner) {
+    runner.registerCommand("gallery", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::vector<std::string> w = words(args);
+        if (w.empty() || w.size() > 2 || (w[0] != "heroes" && w[0] != "monsters")) {
+            failure = "gallery: expected heroes or monsters and an optional animation, found '" + args + "'";
+            return false;
+        }
+        const bool heroes = w[0] == "heroes";
+        const std::string animation = w.size() == 2 ? w[1] : (heroes ? "standby" : "loading_01");
+        engine::Director::getInstance().replaceScene(
+            createGalleryScene(heroes ? GalleryKind::Heroes : GalleryKind::Monsters, animation));
+        return true;
+    });
     runner.registerCommand("open-scene", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         std::optional<int> id = sceneId(args);
         if (!id || !sceneIdHasScreen(*id)) {
@@ -68,16 +84,55 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         data.setLuckDrawStartTime(g_n_user_luck_draw_need_time);
         UserData& user = data.getUserData();
         user.setUserLevel(int(*n[0]));
+        if (const PlayerLevelRow* row = data.getJsonUserDataByLevel(int(*n[0]))) {
+            user.setHeroMaxLevel(row->hero_level_limit);
+            user.setUserExpMax(row->exp);
+        }
         user.setUserStamina(*n[1]);
         user.setUserStaminaMax(*n[2]);
         user.setUserGold(*n[3]);
         user.setUserRmb(*n[4]);
         return true;
     });
+    runner.registerCommand("level-up", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::optional<long long> levels = number(args);
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        ManagerUserData& data = ManagerUserData::getInstance();
+        const int from = data.getUserData().getUserLevel();
+        if (!levels || *levels < 1 || !scene || !data.getJsonUserDataByLevel(from) ||
+            !data.getJsonUserDataByLevel(from + int(*levels))) {
+            failure =
+                "level-up: expected a number of levels the level table holds above the player's, found '" + args + "'";
+            return false;
+        }
+        // The experience that lands exactly on the new level, granted as a reward grants it.
+        long long exp = -data.getUserData().getUserExp();
+        for (int level = from; level < from + int(*levels); ++level)
+            exp += data.getJsonUserDataByLevel(level)->exp;
+        data.addExp(exp, scene);
+        return true;
+    });
+    runner.registerCommand("show-hero-card", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::vector<std::optional<long long>> n;
+        for (const std::string& w : words(args))
+            n.push_back(number(w));
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        auto hero = n.empty() || !n[0] ? nullptr : ManagerWeapon::getInstance().createBaseGeneralsById(int(*n[0]));
+        if (!hero || n.size() > 2 || (n.size() == 2 && !n[1]) || !scene) {
+            failure =
+                "show-hero-card: expected a hero id of the hero table and, for an owned hero, its souls, found '" +
+                args + "'";
+            return false;
+        }
+        const bool owned = n.size() == 2;
+        engine::NodePtr card = LuckDrawGenerls::create()->showGenerlsInfo(hero, owned, owned ? *n[1] : 0, nullptr);
+        scene->addChild(card, g_enum_n_global_order_value::LAYER);
+        if (g_sound) g_sound->playEffect("good_wujiang");
+        return true;
+    });
     runner.registerCommand("show-bars", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         std::vector<std::string> w = words(args);
-        // A plain number, 0 when missing or not one: GCC's optimiser takes an optional's value here for
-        // possibly uninitialised.
+        // 0 (no bar type) when the first word is missing or no number.
         const long long type = w.empty() ? 0 : number(w[0]).value_or(0);
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
         if (w.size() > 2 || type < 1 || type > g_enum_n_top_info_type::kCount || !scene) {

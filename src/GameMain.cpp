@@ -32,6 +32,7 @@
 #include "platform/NativeUtil.h"
 #include "platform/PlatformBridge.h"
 #include "sound/Sound.h"
+#include "ui/RewardHooks.h"
 #include "ui/SelectServer.h"
 #include "ui/TopInfo.h"
 #include "util/NodeFunctions.h"
@@ -198,6 +199,7 @@ void runStartUp() {
 
     // 9.
     setBackKeyHandle(titleScene);
+    installRewardHooks();
 
     // 10. Shorter than any frame: the scheduler fires it once a frame, whatever scene is up.
     director.getScheduler().schedule(schduleGlobal, nullptr, 0.001f, false, "schduleGlobal");
@@ -217,8 +219,8 @@ const std::vector<std::string>& gameSearchPaths() {
         "res/monster_ossel", "res/effect/critical", "res/ui", "res/ui/mailbox_fairy", "res/fonts",
         "res/pavoui/click_to_start_the_game", "res/portrait", "res/level/scene", "res/level/boss", "res/loading", "src",
         "src/game", "src/scene", "src/json", "layer", "res/sound/skill", "res/monster_ossel/",
-        // Appended by the game's own modules: the configuration tables.
-        "res/json",
+        // Appended by the game's own modules: the configuration tables, the hero actor's battle effects.
+        "res/json", "res/effect/battle/",
         // The binary layouts, which the build compiles into its own tree.
         std::string(VELMORA_GENERATED_RES) + "/ui"};
     return paths;

@@ -71,6 +71,13 @@ private:
     std::shared_ptr<void> screen_;
 };
 
+// The game's own screens, registered at static initialisation; tests put
+// stand-ins over them without losing them.
+std::map<int, SceneFactory>& builtinFactories() {
+    static std::map<int, SceneFactory> map;
+    return map;
+}
+
 std::map<int, SceneFactory>& factories() {
     static std::map<int, SceneFactory> registry;
     return registry;
@@ -123,9 +130,13 @@ ScreenResult placeholderScreen(int sceneId) {
 // The screen of an id, its scene marked with the id and holding the screen object.
 ScreenResult makeScreen(int sceneId, const SceneValue& data) {
     ScreenResult result;
-    auto it = factories().find(sceneId);
-    if (it != factories().end()) {
-        result = it->second(data);
+    const SceneFactory* factory = nullptr;
+    if (auto it = factories().find(sceneId); it != factories().end())
+        factory = &it->second;
+    else if (auto builtin = builtinFactories().find(sceneId); builtin != builtinFactories().end())
+        factory = &builtin->second;
+    if (factory) {
+        result = (*factory)(data);
         if (!result.scene) {
             engine::reportError("the screen of scene " + std::string(getSceneIdName(sceneId)) + " made no scene");
             result = placeholderScreen(sceneId);
@@ -159,6 +170,17 @@ void registerSceneFactory(int sceneId, SceneFactory factory) {
         factories()[sceneId] = std::move(factory);
     else
         factories().erase(sceneId);
+}
+
+ScreenRegistrar::ScreenRegistrar(int sceneId, SceneFactory factory) {
+    builtinFactories()[sceneId] = std::move(factory);
+}
+
+std::vector<int> registeredScreenIds() {
+    std::vector<int> ids;
+    for (const auto& [id, factory] : builtinFactories())
+        ids.push_back(id);
+    return ids;
 }
 
 std::string_view getSceneIdName(int sceneId) {

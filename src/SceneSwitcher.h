@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "SceneValue.h"
 #include "engine/Scene.h"
@@ -18,8 +19,23 @@ struct ScreenResult {
 };
 using SceneFactory = std::function<ScreenResult(const SceneValue& data)>;
 
-// The screens register their factories; an id without one opens a plain scene
-// that names the id. An empty factory takes a registration back.
+// A screen registers its factory once, at static initialisation, from its own
+// source file: `VELMORA_REGISTER_SCREEN(g_enum_scene_id::BACKPACK, &Backpack::makeScreen);`
+// (velmora_game is linked whole, so a registration nothing else refers to is kept).
+struct ScreenRegistrar {
+    ScreenRegistrar(int sceneId, SceneFactory factory);
+};
+#define VELMORA_SCREEN_CONCAT2(a, b) a##b
+#define VELMORA_SCREEN_CONCAT(a, b) VELMORA_SCREEN_CONCAT2(a, b)
+#define VELMORA_REGISTER_SCREEN(sceneId, factory)                                                                 \
+    static const ScreenRegistrar VELMORA_SCREEN_CONCAT(velmoraScreenRegistrar_, __LINE__){(sceneId), (factory)}
+
+// The ids of the game's own screens, in id order.
+std::vector<int> registeredScreenIds();
+
+// Tests put a stand-in over an id (or over the placeholder of an id without a
+// screen); an empty factory takes the stand-in back, and the game's own
+// screen, if it has one, shows again.
 void registerSceneFactory(int sceneId, SceneFactory factory);
 
 // "HOME_PAGE_SCENE" for 5; "" for a number that is no scene id.

@@ -25,6 +25,10 @@ add_test(NAME velmora.script_failure_exits_1
                  $<TARGET_FILE:velmora> ${VELMORA_SCRIPT_DATA}/failing.txt)
 add_test(NAME velmora.script_bars
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/bars.txt)
+add_test(NAME velmora.script_rewards
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/rewards.txt)
+add_test(NAME velmora.script_gallery
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/gallery.txt)
 add_test(NAME velmora.bad_flag_exits_2
          COMMAND sh -c "out=$(\"$0\" --frames many 2>&1); rc=$?; echo \"$out\"; [ $rc -eq 2 ] && echo \"$out\" | grep -q 'usage:'"
                  $<TARGET_FILE:velmora>)
@@ -42,6 +46,29 @@ printf '%s\n' "$out"
 [ "$status" -eq 1 ] && printf '%s\n' "$out" | grep -qxF 'ui/broken.json: /children/0/fontSize: expected a number' &&
   printf '%s\n' "$out" | grep -qxF 'Animation/cover.ExportJson: /movements/Animation1/loops: unknown key'
 ]=] $<TARGET_FILE:check-data> ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bad-res)
+
+# The data check on a copy of the tree in a folder not named res: sound as it is; then with one hero
+# effect file gone it names the file and the table that names it, and with one picture's source
+# changed it names the picture as out of date (the sources sit beside the tree, as in the repository).
+add_test(NAME check_data_names_missing_and_stale_files
+         COMMAND sh -c [=[
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/tools" && cp -r "$1/res" "$work/data" && cp -r "$1/art" "$work/art" && cp -r "$1/tools/art" "$work/tools/art"
+"$0" "$work/data" >"$work/sound.txt" || { cat "$work/sound.txt"; echo "the copied tree is not sound"; exit 1; }
+rm "$work/data/armature/effect/hurt_fire.json"
+printf '
+<!-- changed -->
+' >>"$work/art/ui/shadow.svg"
+out=$("$0" "$work/data"); status=$?
+printf '%s
+' "$out"
+[ "$status" -eq 1 ] || { echo "expected status 1, got $status"; exit 1; }
+printf '%s
+' "$out" | grep -qxF "HeroProtos.json hero_101: effectsHurt.fire 'res/armature/effect/hurt_fire.json' does not exist" &&
+  printf '%s
+' "$out" | grep -qxF "ui/shadow.png: out of date with its sources (art.manifest.json): run tools/gen-art"
+]=] $<TARGET_FILE:check-data> ${CMAKE_SOURCE_DIR})
 
 # layout-compile writes the binary form of a good source and refuses a faulty one, writing nothing.
 add_test(NAME layout_compile

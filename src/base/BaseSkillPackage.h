@@ -251,7 +251,10 @@ public:
     // The buff tip with every capital "A" replaced by value 1 and then every "B" by
     // value 2 (each x 100 when its show flag is 1).
     std::string getTips() const;
-    void clearTriggerEventState() { t_trigger_event_state.clear(); }
+    void clearTriggerEventState() {
+        t_trigger_event_state.clear();
+        t_trigger_event_counts = {};
+    }
 
     // The owning skill, or null once it is gone.
     std::shared_ptr<BaseSkill> getBaseSkill() const { return baseskill.lock(); }
@@ -310,6 +313,13 @@ public:
     std::weak_ptr<BaseSkill> baseskill;
     // Battle states recorded for this package, newest first.
     std::deque<int> t_trigger_event_state;
+    // A history that is only ever counted, whatever the order of its entries, kept as the
+    // counts: the attack entries by kind, and whether it holds any entry at all.
+    struct TriggerEventCounts {
+        int weak = 0, heavy = 0, riposte = 0;
+        bool any = false;
+    };
+    TriggerEventCounts t_trigger_event_counts;
     double n_hurt_value = 0;
     double n_invincible_value = 0;
     int n_buf_continue_count = 0;

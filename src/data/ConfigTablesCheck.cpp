@@ -9,6 +9,8 @@
 
 #include "GameGlobal.h"
 #include "JsonConfig.h"
+#include "base/BaseAchievement.h"
+#include "base/BaseTask.h"
 #include "util/ValueFunctions.h"
 
 namespace fs = std::filesystem;
@@ -247,14 +249,81 @@ private:
             }
         }
 
-        // Achievement rewards.
-        if (const Json* t = table("achievement_info.json"))
-            for (auto& row : *t) {
-                std::string id = idText(jsonMember(row, "id")).value_or("?");
-                for (int k = 1; k <= 3; ++k)
-                    link("achievement_info.json", id, row, "prop_id_" + std::to_string(k), goods, "the goods tables",
-                         true);
+        checkAchievements(goods);
+        checkDailyTasks(goods);
+    }
+
+    // Achievements: the columns the store reads, a kind it knows, and reward goods that resolve with a quantity.
+    void checkAchievements(const std::optional<Ids>& goods) {
+        const Json* t = table("achievement_info.json");
+        if (!t) return;
+        const std::string file = "json/achievement_info.json";
+        for (auto& row : *t) {
+            std::string id = idText(jsonMember(row, "id")).value_or("?");
+            for (const char* field : {"id", "type", "name", "desc", "icon"}) {
+                const Json* v = jsonMember(row, field);
+                if (!v || v->is_null()) rowProblem(file, id, std::string("missing field \"") + field + "\"");
             }
+            const int type = initJsonField<int>(row, "type", 0);
+            if (jsonMember(row, "type") && !enumHasValue(g_enum_n_achievement_type::kValues, type))
+                rowProblem(file, id, "type " + std::to_string(type) + " is no achievement kind");
+            for (int k = 1; k <= 3; ++k) {
+                const std::string column = "prop_id_" + std::to_string(k);
+                link("achievement_info.json", id, row, column, goods, "the goods tables", true);
+                const Json* good = jsonMember(row, column);
+                if (good && !good->is_null() && initJsonField<long long>(row, "prop_num_" + std::to_string(k), 0) < 1)
+                    rowProblem(file, id, column + " names a good without a quantity");
+            }
+        }
+    }
+
+    // The local server's daily tasks: kinds, meal windows, reward goods, and chain links to rows that exist.
+    void checkDailyTasks(const std::optional<Ids>& goods) {
+        const std::string file = "server/DailyTaskTable.json";
+        bool missing = false;
+        std::optional<Json> t = read(file, &missing);
+        if (missing) {
+            report_.notes.push_back(file + ": missing; the local server sends no daily tasks");
+            return;
+        }
+        if (!t) return;
+        if (!t->is_array()) {
+            problem(file, "expected an array of rows");
+            return;
+        }
+        Ids ids;
+        for (auto& row : *t)
+            if (auto id = idText(jsonMember(row, "id"))) ids.insert(*id);
+        for (auto& row : *t) {
+            const std::string id = idText(jsonMember(row, "id")).value_or("?");
+            if (id == "?") rowProblem(file, id, "row has no \"id\"");
+            const int type = initJsonField<int>(row, "type", 0);
+            if (!enumHasValue(g_enum_n_task_type::kValues, type))
+                rowProblem(file, id, "type " + std::to_string(type) + " is no task kind");
+            const Json* window = jsonMember(row, "window");
+            const bool hasWindow = window && window->is_array() && window->size() == 2 &&
+                                   (*window)[0].is_number_integer() && (*window)[1].is_number_integer();
+            if (type == g_enum_n_task_type::FOOD && !hasWindow)
+                rowProblem(file, id, "a meal needs its \"window\": [start hour, end hour]");
+            const long long next = initJsonField<long long>(row, "nextStepId", 0);
+            if (next != 0 && !ids.count(std::to_string(next)))
+                rowProblem(file, id, "nextStepId " + std::to_string(next) + " names no row");
+            const Json* reward = jsonMember(row, "reward");
+            const Json* props = reward ? jsonMember(*reward, "prop") : nullptr;
+            if (!props || !goods) continue;
+            if (!props->is_array()) {
+                rowProblem(file, id, "reward.prop: expected a list of {id, num}");
+                continue;
+            }
+            for (auto& prop : *props) {
+                auto good = idText(jsonMember(prop, "id"));
+                if (!good || !goods->count(*good))
+                    rowProblem(file, id,
+                               "reward.prop names " + good.value_or("nothing") + ", which is not in the goods tables");
+                if (initJsonField<long long>(prop, "num", 0) < 1)
+                    rowProblem(file, id, "reward.prop " + good.value_or("?") + " has no quantity");
+            }
+        }
     }
 
     void checkFixedFiles() {

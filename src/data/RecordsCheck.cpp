@@ -346,6 +346,10 @@ void checkEffects(Check& c, const std::vector<Json>& rows, std::map<long long, c
         if ((cond == Cn::CONTINUE || cond == Cn::DISCONTINUOUS) &&
             initJsonField<int>(row, "trigger_event_type_count1", 0) < 1)
             r.problem("field \"trigger_event_type_count1\" must count at least one event for its condition");
+        // The trigger history a counting condition reads is kept bounded; no rule needs more.
+        for (auto key : {"trigger_event_type_count1", "trigger_event_type_count2"})
+            if (initJsonField<int>(row, key, 0) > 64)
+                r.problem("field \"" + std::string(key) + "\" counts more than 64 events");
         if (initJsonField<int>(row, "continue_type", 0) == g_enum_n_skill_continued_type::CONTINUE &&
             !resolvable(jsonMember(row, "continue_time")))
             r.problem("field \"continue_time\" is neither a number, \"A\" nor \"B\"");

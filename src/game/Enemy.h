@@ -190,8 +190,9 @@ public:
     MonsterSoundMap curMonster_sound_file_config;
     std::vector<std::string> soundList;
 
-    // The monster's entry has ended (the battle scene lowers it when the engagement starts).
-    bool comeOnOver = false;
+    // Absent until a monster has entered; true when its entrance ends, false once the
+    // battle scene starts the engagement.
+    std::optional<bool> comeOnOver;
     bool nextState = false;
     bool isMonsterDead = false;
     int monsterPlayDeadTimes = 0;

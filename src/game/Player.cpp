@@ -19,6 +19,7 @@
 #include "game/ElementEdge.h"
 #include "game/Enemy.h"
 #include "game/SkillTriggerState.h"
+#include "manager/ManagerBattleBuffer.h"
 #include "sound/Sound.h"
 #include "util/ValueFunctions.h"
 
@@ -193,7 +194,10 @@ void Player::changeWeapon(const GeneralsPtr& hero, std::optional<bool> revive, s
     for (size_t i = 0; i < holdWeapons.size(); ++i)
         if (holdWeapons[i] == hero) heroIndex = int(i) + 1;
     resurrectionMonsterDeadTimes = 0;
-    if (g_enum_cur_battle_type == g_enum_battle_type::ISTURN_TYPE) setHeroMaxHp(hero->getHp());
+    // The battle HP: the record's HP with the HP-limit buffs (the first hero comes on before the
+    // skill system is attached, so the buff engine, already initialised, is asked directly).
+    if (g_enum_cur_battle_type == g_enum_battle_type::ISTURN_TYPE)
+        setHeroMaxHp(ManagerBattleBuffer::getInstance().getGeneralsHp(hero));
     if (skeleton) skeleton->removeFromParent();
     if (attackEffect) attackEffect->removeFromParent();
     if (defenseEffect) defenseEffect->removeFromParent();
@@ -1025,7 +1029,7 @@ void Player::heroHitFrame() {
         damage = getHeroCurAttack(LH) * (crit ? 1.5 : 1);
         setEnemyDamageValue(damage);
     }
-    if (!blocked && leech > 0 && weapon) s.addBufferHpAdd(weapon->getId(), damage * leech);
+    if (!blocked && leech > 0 && weapon) s.addBufferHpAdd({weapon}, damage * leech, 1);
     frameAttackPoint_.reset();
     frameCrit_.reset();
     isHeroKeyFrame = true;

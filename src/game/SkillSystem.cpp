@@ -36,8 +36,8 @@ void SkillSystem::addWeaponEnergyValue(int smallState, double value) {
     record("addWeaponEnergyValue", smallState, value);
 }
 
-void SkillSystem::addBufferHpAdd(int heroId, double points) {
-    record("addBufferHpAdd", heroId, points);
+void SkillSystem::addBufferHpAdd(const std::vector<std::shared_ptr<BaseGenerals>>&, double value, int kind) {
+    record("addBufferHpAdd", kind, value);
 }
 
 void SkillSystem::update(float) {}

@@ -5,10 +5,13 @@
 // switches off, shields that let all damage through, triggers that fire
 // nothing), and it notes every call so that a test can see what an actor asked.
 // The skill system proper derives from it and answers for real.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class BaseGenerals;
 
 namespace g_enum_n_skill_return_value_type {
 enum : int { NON = 1, BOOL = 2, NUMBER = 3 };
@@ -55,8 +58,9 @@ public:
     virtual void removeBufferByType(int kind, int heroId = 0);
     // Skill energy for the hero's current move (a small state) and the harm it took.
     virtual void addWeaponEnergyValue(int smallState, double value);
-    // Heals the hero on stage by points (life steal).
-    virtual void addBufferHpAdd(int heroId, double points);
+    // Fires TREAT, then heals each target: kind 0 by value x the target's base HP,
+    // any other kind by value points (a life steal heals the hero on stage, kind 1).
+    virtual void addBufferHpAdd(const std::vector<std::shared_ptr<BaseGenerals>>& targets, double value, int kind);
     // The skill system's own frame.
     virtual void update(float dt);
 

@@ -198,8 +198,8 @@ TEST_F(TopInfoTest, LaterTitlesAndTheirPanelSwitches) {
 TEST_F(TopInfoTest, HoldingTheStaminaPanelShowsTheTooltip) {
     topBarScreen(g_enum_scene_id::ATTACKCONFIRM, ATTACK_CONFIRM_AND_STAMINA);
     open(g_enum_scene_id::ATTACKCONFIRM);
-    ASSERT_TRUE(game->tap("tili_top_bg"))
-        << "nothing builds the tooltip yet: a hold shows nothing, " << game->lastError();
+    popupHooks().createPhysicalInfo = nullptr;
+    ASSERT_TRUE(game->tap("tili_top_bg")) << "with an empty slot a hold shows nothing, " << game->lastError();
 
     int built = 0;
     popupHooks().createPhysicalInfo = [&] {

@@ -93,4 +93,39 @@ TEST_F(BrokenTree, ReportsEachFaultWithItsFileAndRow) {
               0);
 }
 
+TEST_F(BrokenTree, RewardsNameGoodsThatResolveAndChainsNameRowsThatExist) {
+    fs::create_directories(res / "server");
+    write("json/AllSupplys.json", R"({"60001": {"id": 60001}})");
+    write("json/achievement_info.json", R"([
+        {"id": 1, "type": 1, "name": "a", "desc": "", "icon": "i", "prop_id_1": null, "prop_id_2": 60001,
+         "prop_num_2": 2},
+        {"id": 2, "type": 9, "name": "b", "desc": "", "icon": "i", "prop_id_1": 70000, "prop_num_1": 1},
+        {"id": 3, "type": 2, "desc": "", "icon": "i", "prop_id_3": 60001, "prop_num_3": null}])");
+    write("server/DailyTaskTable.json", R"([
+        {"id": 1, "type": 1, "window": [12, 14], "nextStepId": 0, "reward": {"stamina": 30}},
+        {"id": 2, "type": 1, "nextStepId": 0},
+        {"id": 3, "type": 2, "nextStepId": 4, "reward": {"prop": [{"id": 60001, "num": 1}, {"id": 61000, "num": 1}]}},
+        {"id": 5, "type": 12, "reward": {"prop": [{"id": 60001}]}},
+        {"type": 3}])");
+    ConfigCheckReport report = checkConfigTables(res.string());
+    std::vector<std::string> expected = {
+        "json/achievement_info.json 2: type 9 is no achievement kind",
+        "json/achievement_info.json 2: field \"prop_id_1\" names 70000, which is not in the goods tables",
+        "json/achievement_info.json 3: missing field \"name\"",
+        "json/achievement_info.json 3: prop_id_3 names a good without a quantity",
+        "server/DailyTaskTable.json 2: a meal needs its \"window\": [start hour, end hour]",
+        "server/DailyTaskTable.json 3: nextStepId 4 names no row",
+        "server/DailyTaskTable.json 3: reward.prop names 61000, which is not in the goods tables",
+        "server/DailyTaskTable.json 5: type 12 is no task kind",
+        "server/DailyTaskTable.json 5: reward.prop 60001 has no quantity",
+        "server/DailyTaskTable.json ?: row has no \"id\"",
+    };
+    std::vector<std::string> found;
+    for (const auto& p : report.problems)
+        if (p.rfind("json/achievement_info.json", 0) == 0 || p.rfind("server/", 0) == 0) found.push_back(p);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+}
+
 } // namespace

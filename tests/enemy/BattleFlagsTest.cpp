@@ -179,7 +179,7 @@ const FlagCase kCases[] = {
          auto& d = t.started({1001});
          ASSERT_TRUE(d.runUntil([&] { return d.enemy->getEnemyState() == enemyState::COME; }, 2));
      },
-     [](BattleDriver& d) { return d.enemy->comeOnOver; },
+     [](BattleDriver& d) { return d.enemy->comeOnOver == true; },
      [](BattleDriver& d) {
          EXPECT_TRUE(F().g_enemy_play_other_action);
          EXPECT_EQ(d.enemy->getEnemyState(), enemyState::IDEL);

@@ -34,6 +34,8 @@ TEST(RecordsCheck, BrokenFixtureReportsEachFault) {
         "AllHeros.json 1: field \"type\" holds \"axe\", which the enumeration does not define",
         "HeroGradeTable.json hero 1 grade 3: field \"grade\" holds \"greem\", which the enumeration does not define",
         "HeroSkillEffectInfo.json 2: field \"effect_type\" holds 36, which the enumeration does not define",
+        // a counting condition beyond the bounded history
+        "HeroSkillEffectInfo.json 3: field \"trigger_event_type_count1\" counts more than 64 events",
         "AllMonsters.json 1001: field \"nature\" holds \"metal\", which the enumeration does not define",
         "AllSupplys.json 6001: field \"type\" holds \"mana\", which the enumeration does not define",
         // a recipe that leads back to itself

@@ -10,10 +10,28 @@
 #include "engine/FileUtils.h"
 #include "game/BattleFlags.h"
 #include "game/SkillTriggerState.h"
+#include "manager/ManagerBattleBuffer.h"
 #include "manager/ManagerMonster.h"
 #include "sound/Sound.h"
 
 namespace testsupport {
+
+namespace {
+// The battle scene's HP state as the skill system reads it: the driver's slot HP.
+class DriverStage : public BattleStageSide {
+public:
+    explicit DriverStage(const BattleDriver& d) : d_(d) {}
+    double getCurHeroHp() const override { return d_.heroHp; }
+    double getSlotHp(int slot) const override {
+        if (slot < 1) return 0;
+        if (!d_.options.rotation) return d_.player && d_.player->heroIndex == slot ? d_.heroHp : 0;
+        return size_t(slot) <= d_.slotHp.size() ? d_.slotHp[size_t(slot - 1)] : 0;
+    }
+
+private:
+    const BattleDriver& d_;
+};
+} // namespace
 
 void useGameData() {
     auto& fu = engine::FileUtils::getInstance();
@@ -69,7 +87,22 @@ void BattleDriver::start(std::vector<std::shared_ptr<BaseMonster>> monsters) {
         g_enum_cur_battle_type = options.rotation ? g_enum_battle_type::ISTURN_TYPE : g_enum_battle_type::COMMON_TYPE;
         player = std::make_shared<Player>();
         g_player = player;
-        player->skilleffects = std::make_shared<ScriptedSkills>();
+        if (options.buffEngine) {
+            // The set-up's order: the skill system and the buff engine before the actors.
+            effects = SkillEffects::create();
+            effects->b_record = true;
+            effects->t_basegenerals = options.team;
+            effects->t_basegenerals.resize(4);
+            auto st = std::make_shared<DriverStage>(*this);
+            st->t_monster_array = monsters;
+            st->b_battle_normal = options.normalBattle;
+            for (const auto& h : options.team)
+                if (h) st->n_player_total_hp += h->getHp();
+            stage = st;
+            ManagerBattleBuffer::getInstance().init(effects);
+        } else {
+            player->skilleffects = std::make_shared<ScriptedSkills>();
+        }
         if (options.rotation) {
             slotHp.clear();
             for (const auto& h : options.team)
@@ -79,6 +112,7 @@ void BattleDriver::start(std::vector<std::shared_ptr<BaseMonster>> monsters) {
         }
         scene->addChild(player->create(options.team), 1);
         if (options.rotation) heroHp = slotHp[size_t(player->getHeroIndex() - 1)];
+        if (stage) stage->heroMaxHp = player->getHeroMaxHp();
         playerHpBar.setMaxHp(heroHp);
         player->getDamageHero()->setScene(scene);
         heroSide = player;
@@ -89,6 +123,10 @@ void BattleDriver::start(std::vector<std::shared_ptr<BaseMonster>> monsters) {
         heroSide = hero;
     }
     auto enemyLayer = enemy->create(std::move(monsters), heroSide);
+    if (effects) {
+        effects->initVariable(player, enemy, stage, effects->t_basegenerals);
+        player->skilleffects = effects;
+    }
     if (enemyLayer) {
         enemyLayer->setPosition(564, 560);
         scene->addChild(enemyLayer, 2);
@@ -256,6 +294,7 @@ void BattleDriver::playerPart(float dt) {
             player->changeWeapon(next, false, true, player->layer);
             heroHp = slotHp[size_t(player->getHeroIndex() - 1)];
             playerHpBar.setMaxHp(heroHp);
+            if (stage) stage->heroMaxHp = player->getHeroMaxHp();
             enemy->comeOnOver = true;
             enemy->actionId = 1;
             f.g_enemy_play_other_action = false;
@@ -320,11 +359,11 @@ void BattleDriver::updateBattleLoop(float dt) {
 
     if (player) playerPart(dt);
     if (runTimer_ >= 0 && (runTimer_ -= dt) < 0) {
-        if (!enemy->comeOnOver) enemy->setEnemyState(enemyState::COME);
+        if (enemy->comeOnOver != true) enemy->setEnemyState(enemyState::COME);
         side().setPlayerStateAndCheckAction(PlayerState::STOP, true);
     }
     bool& stopOver = player ? player->heroStopOver : hero->heroStopOver;
-    if (enemy->comeOnOver && stopOver) {
+    if (enemy->comeOnOver == true && stopOver) {
         enemy->setEnemyState(enemyState::IDEL);
         f.g_enemy_play_other_action = true;
         enemy->comeOnOver = false;

@@ -17,7 +17,9 @@
 #include "engine/ui/LoadingBar.h"
 #include "game/AnimateBar.h"
 #include "game/Enemy.h"
+#include "game/BattleStageSide.h"
 #include "game/Player.h"
+#include "game/SkillEffects.h"
 #include "support/ScriptedHero.h"
 
 namespace testsupport {
@@ -47,6 +49,12 @@ struct BattleDriverOptions {
     bool rotation = false;
     // The riposte button is touched as soon as it shows.
     bool autoRiposte = true;
+    // With a team: the battle's real skill system (SkillEffects, calls recorded) and the buff
+    // engine attached in place of the scripted skills, the driver standing in for the battle
+    // scene they read.
+    bool buffEngine = false;
+    // A battle started from the campaign battle list.
+    bool normalBattle = true;
 };
 
 // A press of the real hero's buttons at a battle time.
@@ -104,6 +112,9 @@ public:
     // The hero side in play: the real hero actor when a team is fielded, else the scripted one.
     HeroSide& side() const;
     ScriptedSkills& skills() { return static_cast<ScriptedSkills&>(*side().skilleffects); }
+    // With options.buffEngine: the battle's skill system, and the battle scene it reads.
+    std::shared_ptr<SkillEffects> effects;
+    std::shared_ptr<BattleStageSide> stage;
     // Rotation battles: each slot's HP.
     std::vector<double> slotHp;
     double monsterHp = 0;

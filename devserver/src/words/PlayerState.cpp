@@ -200,13 +200,18 @@ Json mealWindow(const Json& window, std::int64_t now) {
     return Json{{"startTime", std::max<std::int64_t>(0, open - now)}, {"effectiveTime", close - now}};
 }
 
-Json taskSection(const DevServer& server, Json& player, std::int64_t now) {
+// Today's counts, started afresh when the server's day has turned.
+Json& taskProgressOf(Json& player, std::int64_t now) {
     const std::int64_t today = serverDay(now);
     if (intOf(player, "taskDay", -1) != today) {
         player["taskDay"] = today;
         player["taskProgress"] = Json::object();
     }
-    const Json& progress = objectMember(player, "taskProgress");
+    return objectMember(player, "taskProgress");
+}
+
+Json taskSection(const DevServer& server, Json& player, std::int64_t now) {
+    const Json& progress = taskProgressOf(player, now);
     const std::int64_t level = intOf(player, "level", 1);
     Json section{{"uptime", secondsToNextDay(now)}};
     for (const Json& row : arrayOr(resTable(server, "server/DailyTaskTable.json"))) {
@@ -421,6 +426,22 @@ Json loginReply(const DevServer& server, Account& account, std::int64_t now) {
                {"cashCowInfo", cashCowSection(server, player, now)},
                {"achievementInfo", achievementSection(player)}};
     return reply;
+}
+
+void countDailyTask(const DevServer& server, Json& player, std::int64_t kind, std::int64_t count, std::int64_t now) {
+    if (!player.is_object() || count <= 0) return;
+    const std::int64_t level = intOf(player, "level", 1);
+    Json& progress = taskProgressOf(player, now);
+    for (const Json& row : arrayOr(resTable(server, "server/DailyTaskTable.json"))) {
+        const std::int64_t id = intOf(row, "id", 0);
+        if (id <= 0 || intOf(row, "min_level", 1) > level || intOf(row, "type", 0) != kind) continue;
+        // Only the first task of the kind counts, finished or not: the client drops the event alike.
+        const std::string key = std::to_string(id);
+        const std::int64_t sum = intOf(row, "sum", 1);
+        const std::int64_t done = intOf(progress, key.c_str(), 0);
+        progress[key] = done >= sum ? done : std::min(sum, done + count);
+        return;
+    }
 }
 
 Json heartbeatReply(const DevServer& server, Account& account, std::int64_t now) {

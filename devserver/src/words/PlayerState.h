@@ -41,6 +41,10 @@ std::string freeNickname(AccountStore& accounts);
 // The whole login reply of the account (its session token included).
 Json loginReply(const DevServer& server, Account& account, std::int64_t now);
 
+// An action of a daily task kind the server has accepted, count times: the first task row of
+// that kind open at the player's level counts it, up to its target, as the client counts it.
+void countDailyTask(const DevServer& server, Json& player, std::int64_t kind, std::int64_t count, std::int64_t now);
+
 // The sections the heartbeat refreshes: noticeInfo, emailInfo, taskInfo, cashCowInfo.
 Json heartbeatReply(const DevServer& server, Account& account, std::int64_t now);
 

@@ -7,6 +7,7 @@
 //   hero_set    the current formation, 1..5
 //   employInfo  {"heros": {"hero_id_1": id or 0, "hero_id_2": id or 0}}
 //   nick        the name other players see
+#include "PlayerState.h"
 #include "WordHelpers.h"
 #include "Words.h"
 #include "devserver/DevServer.h"
@@ -27,6 +28,9 @@ constexpr const char* kGarrisonKeys[] = {"hero_id_1", "hero_id_2"};
 constexpr int kCodeBadFormation = 5206; // "出战武将设置错误"
 constexpr int kCodeNoSuchHero = 7207;   // "此武将不存在"
 constexpr int kCodeHeroPosted = 5212;   // "武将已存在"
+
+// The daily task kind of a hero posted to the garrison.
+constexpr std::int64_t kTaskGarrison = 9;
 
 bool ownsHero(const Json& player, long long heroId) {
     auto heros = player.find("heros");
@@ -138,6 +142,7 @@ Json setEmploySelfInfo(RequestContext& c) {
     const char* free = slotHolding(0);
     if (!free) return errorReply(kCodeMalformedRequest);
     posted[free] = *heroId;
+    countDailyTask(c.server, player, kTaskGarrison, 1, c.now);
     return Json::object();
 }
 

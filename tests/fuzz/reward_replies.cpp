@@ -1,0 +1,133 @@
+// Arbitrary login and heartbeat replies through the reward stores: both stores'
+// initData, then a run of store operations drawn from the input's own bytes:
+// the per-frame update on a fake clock that moves, the counters of every kind
+// (and some that are none), the lists the screens ask for, the badges, the
+// chain steps. Nothing may crash and no sanitizer may speak.
+//
+// A store that reads a reply section of its own adds it to kSections and its
+// operations to runOperation.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "GameMain.h"
+#include "UserData.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "manager/ManagerAchievement.h"
+#include "manager/ManagerGood.h"
+#include "manager/ManagerTask.h"
+#include "manager/ManagerUserData.h"
+#include "manager/ManagerWeapon.h"
+
+namespace {
+// Every section the stores read.
+constexpr const char* kSections[] = {"taskInfo", "achievementInfo"};
+std::shared_ptr<engine::FakeClock> g_clock;
+
+// The input's bytes after the reply's text drive the operations; they run out to zeros.
+struct Bytes {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+    int next() { return at < size ? data[at++] : 0; }
+};
+
+void runOperation(Bytes& in) {
+    ManagerTask& tasks = ManagerTask::getInstance();
+    ManagerAchievement& achievements = ManagerAchievement::getInstance();
+    const int op = in.next() % 10;
+    const int kind = in.next() % 14 - 2;
+    const int count = in.next() - 100;
+    switch (op) {
+    case 0:
+        g_clock->advance(in.next() * 7);
+        tasks.update();
+        break;
+    case 1:
+        tasks.addTaskValueByType(kind, count);
+        break;
+    case 2:
+        achievements.addAchievementValueByType(kind, count, in.next() % 13);
+        break;
+    case 3:
+        for (const BaseTaskPtr& t : tasks.getDisplyBasetask())
+            if (tasks.isFinish(t)) {
+                tasks.nextStepTask(t);
+                tasks.removeBasetaskById(t->getId());
+            }
+        break;
+    case 4:
+        for (const BaseAchievementPtr& a : achievements.getDisplyBaseAchievement())
+            if (achievements.isFinish(a)) {
+                achievements.nextStepAchievement(a, a->getId() + kind, count);
+                achievements.removeBaseAchievementById(a->getId());
+            }
+        break;
+    case 5:
+        (void)tasks.isFinish();
+        (void)achievements.isFinish();
+        break;
+    case 6:
+        UserData::getInstance().setUserLevel(in.next() % 72);
+        UserData::getInstance().setTopBattleId(10000 + in.next() * 100);
+        achievements.update();
+        break;
+    case 7:
+        if (BaseTaskPtr t = tasks.getBasetaskByType(kind)) tasks.addTaskValueByBasetask(t, count);
+        break;
+    case 8:
+        if (BaseAchievementPtr a = achievements.getBaseAchievementkByType(kind))
+            achievements.addAchievementValueByBasetask(a, count);
+        break;
+    default:
+        tasks.update();
+        break;
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::setLogSink([](std::string_view) {});
+    startGame();
+    g_clock = std::make_shared<engine::FakeClock>(1'767'225'600.0);
+    engine::installClock(g_clock);
+    ManagerGood::getInstance();
+    ManagerUserData::getInstance();
+    ManagerWeapon::getInstance();
+    return 0;
+}
+
+// Input: JSON text, a NUL byte, then the operations' bytes. An object is the reply; any other value
+// (or text that is not JSON) stands in every section.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::size_t split = 0;
+    while (split < size && data[split] != 0)
+        ++split;
+    const std::string text(reinterpret_cast<const char*>(data), split);
+    Bytes ops{data + split, size - split};
+    if (ops.size > 0) ops.at = 1;
+
+    std::optional<engine::Json> parsed = engine::parseJson(text);
+    engine::Json reply;
+    if (parsed && parsed->is_object()) {
+        reply = std::move(*parsed);
+    } else {
+        const engine::Json value = parsed ? std::move(*parsed) : engine::Json(text);
+        reply = engine::Json::object();
+        for (const char* section : kSections)
+            reply[section] = value;
+    }
+
+    // The login hands the reply to both stores; a heartbeat hands it to the task store again.
+    ManagerTask::getInstance().initData(reply);
+    ManagerAchievement::getInstance().initData(reply);
+    for (int i = 0; i < 64 && (ops.at < ops.size || i < 4); ++i)
+        runOperation(ops);
+    ManagerTask::getInstance().initData(reply);
+    for (int i = 0; i < 16; ++i)
+        runOperation(ops);
+    return 0;
+}
