@@ -106,3 +106,28 @@ rm -rf "$work"
 exit $status
 ]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/login/data/new_player.txt)
 set_tests_properties(velmora.new_player_against_devserver PROPERTIES TIMEOUT 120)
+
+# The same player against a directory server that cannot be reached (a closed port): logged out by a
+# heartbeat refused with 4004, back at the title, into the login form by Enter and home again.
+add_test(NAME velmora.directory_down_against_devserver
+         COMMAND sh -c [=[
+work=$(mktemp -d) || exit 1
+"$0" --port 0 --directory-port 0 --fault heartbeat:4004 >"$work/server.log" 2>&1 &
+server=$!
+i=0
+until grep -q 'game-port=' "$work/server.log"; do
+  i=$((i + 1))
+  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
+  sleep 0.05
+done
+game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
+env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
+    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:1 \
+    "$1" --headless --script "$2"
+status=$?
+kill $server
+wait $server
+rm -rf "$work"
+exit $status
+]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/login/data/directory_down.txt)
+set_tests_properties(velmora.directory_down_against_devserver PROPERTIES TIMEOUT 120)

@@ -62,6 +62,10 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePa
     nameByFile_.erase(it);
 }
 
+bool ArmatureDataManager::isArmatureFileRegistered(const std::string& configFilePath) const {
+    return nameByFile_.count(keyOf(configFilePath)) > 0;
+}
+
 std::shared_ptr<const anim::AnimationSet> ArmatureDataManager::getAnimationData(const std::string& name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
