@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     devserver::DevServerOptions options;
     options.gamePort = kDefaultGamePort;
     options.directoryPort = kDefaultDirectoryPort;
+    // Nobody reads the request log of the program: keeping it would only grow it.
+    options.recordRequests = false;
     std::vector<CommandLineFault> faults;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -103,6 +103,10 @@ public:
         defendEvery_ = before;
         defendAt_ = -1;
     }
+    // A defence asked for by defendNextStrike is waiting for its strike or its moment.
+    bool defenceArmed() const { return defendBefore_.has_value() || defendAt_ >= 0; }
+    // The monster's strike has begun and the defence waits for its moment.
+    bool strikeIncoming() const { return defendAt_ >= 0; }
     std::map<std::string, double> strikeTimes = {{"attack_01", 0.9}, {"attack_02", 1.05}, {"attack_03", 1.4}};
 
     BattleDriverOptions options;

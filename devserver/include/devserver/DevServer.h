@@ -24,6 +24,12 @@ struct DevServerOptions {
     std::string newPlayerGuide = "000000000";
     // Where log lines go (called from the server's threads); stderr when empty.
     std::function<void(std::string_view line)> log;
+    // Keep the latest requests for receivedRequests() (tests); the executable keeps none.
+    bool recordRequests = true;
+    // A connection that sends nothing for this long is dropped (a client that sent its
+    // headers and never its body, say); it holds a thread of its own meanwhile, not
+    // one the other clients wait for.
+    int readTimeoutSeconds = 5;
 };
 
 // The two listeners: the game server and the directory that lists it.
@@ -77,9 +83,10 @@ inline constexpr int kForever = -1;
 struct ReceivedRequest {
     Listener listener = Listener::Game;
     std::string word;
-    std::string rawBody;
+    std::string rawBody; // empty when the body alone was over the log's budget
     std::string contentType;
-    Json data; // the decoded `data` object; null when the body did not decode
+    Json data; // the decoded `data` object; null when the body did not decode (or was not kept)
+    std::size_t bodyBytes = 0; // the body's size as it arrived
 };
 
 struct LoginKeys {
@@ -99,6 +106,11 @@ public:
 
     static constexpr std::size_t kMaxPayloadBytes = std::size_t{16} * 1024 * 1024;
     static constexpr std::size_t kMaxRecordedRequests = 4096;
+    // The request log keeps at most this many bytes of bodies (the oldest go first);
+    // a request larger than that is logged without its body.
+    static constexpr std::size_t kMaxRecordedBytes = std::size_t{32} * 1024 * 1024;
+    // Connections served at the same time; more wait for a free thread.
+    static constexpr std::size_t kMaxConnectionThreads = 512;
 
     explicit DevServer(DevServerOptions options = {});
     ~DevServer();
@@ -120,6 +132,10 @@ public:
 
     // Test helper until the login words exist: a new account with a live session.
     std::optional<LoginKeys> createAccount(const std::string& name, const std::string& password);
+    // The state is saved in the background after the requests that change it; this
+    // returns once everything changed so far is in the state file (tests, shutdown).
+    void flushState();
+
     // Test helper: changes an account's state under the server's lock (false when no account has the id).
     bool updateAccount(std::int64_t userId, const std::function<void(Account& account)>& change);
 
@@ -132,7 +148,8 @@ public:
     // Requests of the word waiting in a Hold fault.
     int heldCount(const std::string& word) const;
 
-    // The latest requests (at most kMaxRecordedRequests), oldest first.
+    // The latest requests (at most kMaxRecordedRequests and kMaxRecordedBytes of
+    // bodies), oldest first; none unless options.recordRequests.
     std::vector<ReceivedRequest> receivedRequests() const;
     void clearReceivedRequests();
 

@@ -33,8 +33,7 @@ constexpr std::array<const char*, 3> kStartingKinds = {"sword", "spear", "fan"};
 std::int64_t intOf(const Json& object, const char* key, std::int64_t fallback) {
     if (!object.is_object()) return fallback;
     auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return fallback;
-    return it->is_number_integer() ? it->get<std::int64_t>() : static_cast<std::int64_t>(it->get<double>());
+    return it == object.end() ? fallback : wholeNumber(*it, fallback);
 }
 
 double numberOf(const Json& object, const char* key, double fallback) {
@@ -160,17 +159,17 @@ std::vector<std::int64_t> startingHeroes(const DevServer& server) {
 std::int64_t regenerate(Json& player, const char* valueKey, const char* atKey, std::int64_t cap, std::int64_t period,
                         std::int64_t now) {
     std::int64_t value = intOf(player, valueKey, 0);
-    std::int64_t at = intOf(player, atKey, now);
-    if (at > now) at = now;
+    std::int64_t at = std::min(intOf(player, atKey, now), now);
     if (value < cap) {
-        const std::int64_t periods = (now - at) / period;
-        value = std::min(cap, value + periods);
-        at += periods * period;
+        // A moment too far back for the difference to be held counts from the end of the range.
+        const std::int64_t elapsed = subClamped(now, at);
+        value = std::min(cap, addClamped(value, elapsed / period));
+        at = now - elapsed % period;
     }
     if (value >= cap) at = now;
     player[valueKey] = value;
     player[atKey] = at;
-    return period - (now - at);
+    return subClamped(period, subClamped(now, at));
 }
 
 Json gachaSection(Json& player, std::int64_t now) {
@@ -180,7 +179,7 @@ Json gachaSection(Json& player, std::int64_t now) {
         g["day"] = today;
         g["gold_count"] = 0;
     }
-    auto dueIn = [&](const char* key) { return std::max<std::int64_t>(0, intOf(g, key, 0) - now); };
+    auto dueIn = [&](const char* key) { return std::max<std::int64_t>(0, subClamped(intOf(g, key, 0), now)); };
     return Json{{"gole_one",
                  {{"startTime", dueIn("gold_next")},
                   {"count", intOf(g, "gold_count", 0)},
@@ -265,9 +264,10 @@ Json cashCowSection(const DevServer& server, Json& player, std::int64_t now) {
     const std::int64_t uses =
         prices.is_array() && !prices.empty() ? static_cast<std::int64_t>(prices.size()) : kDefaultCashCowUses;
     return Json{{"updateTime", secondsToNextDay(now)},
-                {"availableCount", std::max<std::int64_t>(0, uses - intOf(cow, "used", 0))},
+                {"availableCount", std::max<std::int64_t>(0, subClamped(uses, intOf(cow, "used", 0)))},
                 {"maxCount", uses},
-                {"stamina_buy_count", std::max<std::int64_t>(0, kStaminaBuysADay - intOf(cow, "staminaBought", 0))},
+                {"stamina_buy_count",
+                 std::max<std::int64_t>(0, subClamped(kStaminaBuysADay, intOf(cow, "staminaBought", 0)))},
                 {"stamina_count", kStaminaBuysADay}};
 }
 
