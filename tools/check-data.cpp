@@ -60,7 +60,7 @@ bool endsWith(const std::string& s, std::string_view tail) {
 size_t checkLayouts(const fs::path& res, Problems& problems) {
     auto files = filesUnder(res, [](const std::string& rel) {
         return (rel.rfind("ui/", 0) == 0 && endsWith(rel, ".json")) || endsWith(rel, ".layout.json") ||
-               rel.rfind("pavoui/bailong/", 0) == 0;
+               (rel.rfind("pavoui/bailong/", 0) == 0 && endsWith(rel, ".ExportJson"));
     });
     for (auto& rel : files) {
         std::ifstream in(res / rel, std::ios::binary);

@@ -21,7 +21,7 @@ CANCEL = "res/ui/common/btn_cancel.png"
 ROW = "res/ui/claims/row_bg.png"
 AREA = "res/ui/claims/area_bg.png"
 BAR_BG = "res/ui/claims/bar_bg.png"
-BAR = "res/ui/daily_activities_tiao_exp.png"
+BAR = "res/ui/result/exp_bar.png"
 STAR = "res/ui/rewards/star.png"
 RIBBON = "res/ui/rewards/ribbon.png"
 
@@ -77,9 +77,9 @@ def result_screen():
         image("settlement_bj_4_1", [360, 905], AREA, size=[620, 90], scale9=True),
         text("player_level_word", [70, 925], "主公等级", 24, MUTED, anchor=[0, 0.5]),
         text("player_level", [70, 890], "1", 30, GOLD, anchor=[0, 0.5]),
-        image("exp_icon", [300, 905], "res/ui/REWARD_TYPE_2.png", size=[44, 44]),
+        image("exp_icon", [300, 905], "res/ui/exp.png", size=[44, 44]),
         text("player_exp", [330, 905], "0", 30, GREEN, anchor=[0, 0.5]),
-        image("coin_icon", [500, 905], "res/ui/REWARD_TYPE_1.png", size=[44, 44]),
+        image("coin_icon", [500, 905], "res/ui/REWARD_TYPE_2.png", size=[44, 44]),
         text("coin", [530, 905], "0", 30, GOLD, anchor=[0, 0.5]),
         image("settlement_bj_4", [360, 640], AREA, size=[620, 400], scale9=True),
         node("ListView", "ListView", [60, 450], size=[600, 380], itemMargin=10, direction="vertical"),
@@ -104,7 +104,7 @@ def hero_row_file():
         text("hero_exp_1", [400, 86], "0", 26, GREEN, anchor=[0, 0.5], opacity=0),
         image("hero_expbar_bg", [360, 40], BAR_BG, size=[420, 26], scale9=True),
         node("LoadingBar", "hero_expbar_1", [360, 40], image=BAR, size=[410, 18], value=0),
-        node("Widget", "Point_1", [360, 60], size=[0, 0], zOrder=5),
+        node("Widget", "Point_1", [66, 60], size=[0, 0], scale=0.55, zOrder=5),
     ])
     return panel("result_2", None, [720, 1280], children=[row])
 
@@ -120,20 +120,21 @@ def details_popup():
     rows = [("通关时间(秒)", "clear_time"), ("时间奖励", "time_score"), ("无伤奖励", "no_damage_score"),
             ("最高连击", "combo_highest"), ("连击奖励", "combo_score"), ("反击次数", "parry_total"),
             ("反击奖励", "parry_score"), ("复活次数", "parry_total_fuhuo"), ("复活扣分", "parry_score_fuhuo")]
-    y = 880
+    y = 900
     for word, name in rows:
         lines += detail_line(word, name, y)
-        y -= 56
-    lines.append(text("jianhao", [470, 880 - 56 * 8], "-", 28, RED, anchor=[1, 0.5], visible=False))
-    lines.append(image("divider", [360, y + 20], "res/ui/rewards/divider.png", size=[440, 12]))
-    lines.append(text("total_score_word", [150, y - 20], "总分", 32, GOLD, anchor=[0, 0.5]))
-    lines.append(text("total_score", [560, y - 20], "0", 34, GOLD, anchor=[1, 0.5]))
-    lines.append(text("highscore_update", [360, y - 70], "新纪录", 28, RED, visible=False))
-    bg = image("bg", [360, 660], DIALOG, size=[560, 720], scale9=True)
+        y -= 50
+    # The minus sign stands just before the revive points (right-aligned, up to four digits).
+    lines.append(text("jianhao", [488, 900 - 50 * 8], "-", 28, RED, anchor=[1, 0.5], visible=False))
+    lines.append(image("divider", [360, y + 10], "res/ui/rewards/divider.png", size=[440, 12]))
+    lines.append(text("total_score_word", [150, y - 30], "总分", 32, GOLD, anchor=[0, 0.5]))
+    lines.append(text("total_score", [560, y - 30], "0", 34, GOLD, anchor=[1, 0.5]))
+    lines.append(text("highscore_update", [360, y - 75], "新纪录", 28, RED, visible=False))
+    bg = image("bg", [360, 640], DIALOG, size=[560, 780], scale9=True)
     return panel("Panel_14", [0, 0], [720, 1280], backgroundColor=[0, 0, 0, 150], touchEnabled=True, children=[
         bg,
-        text("title", [360, 980], "战斗详情", 34, GOLD),
-    ] + lines + [button("back_bt", [360, 360], "返回", CANCEL, size=(180, 66))])
+        text("title", [360, 985], "战斗详情", 34, GOLD),
+    ] + lines + [button("back_bt", [360, 320], "返回", CANCEL, size=(180, 66))])
 
 
 def alarm():
@@ -156,8 +157,8 @@ def card():
         text("name", [360, 800], "", 40, GOLD, outline=[90, 20, 10]),
         text("weak_word", [360, 740], "弱点", 24, MUTED),
     ] + marks + [
-        button("OK_long_1", [250, 440], "迎战"),
-        button("fanhui_long_2", [470, 440], "返回", CANCEL),
+        button("OK_long_1", [250, 480], "迎战"),
+        button("fanhui_long_2", [470, 480], "返回", CANCEL),
     ])
 
 

@@ -90,8 +90,17 @@ def level_arrow():
     return s
 
 
+def exp_bar():
+    """The fill of a hero row's experience bar: a rounded green bar with a light band on top."""
+    s = Svg(410, 18)
+    s.rect(1, 1, 408, 16, rx=8, fill=s.linear([(0, "#b8f58a"), (0.5, "#52c23a"), (1, "#2a8a26")]), stroke=None)
+    s.rect(8, 3, 394, 4, rx=2, fill="#ffffff", stroke=None, opacity="0.35")
+    return s
+
+
 def pictures():
     return [
+        ("ui/result/exp_bar.png", exp_bar()),
         ("pavoui/bailong/long_alarm.png", long_alarm()),
         ("pavoui/bailong/warning.png", warning_banner()),
         ("pavoui/bailong/card_bg.png", card_bg()),
@@ -125,5 +134,22 @@ def dengjitisheng():
                                             "bones": {"burst": burst, "arrow": arrow, "word": word}}}}
 
 
+def centred(desc):
+    """The drawing's box starts at the armature's origin, so that an anchor at (0.5, 0.5) puts its centre
+    on the node's position, as the result rows place it."""
+    box = desc["boundingBox"]
+    dx, dy = -box["x"], -box["y"]
+    box["x"], box["y"] = 0, 0
+    for bone in desc["bones"].values():
+        bone["x"] += dx
+        bone["y"] += dy
+    for movement in desc["movements"].values():
+        for keys in movement["bones"].values():
+            for k in keys:
+                k["x"] += dx
+                k["y"] += dy
+    return desc
+
+
 def descriptors():
-    return [("Animation/dengjitisheng/dengjitisheng.ExportJson", dengjitisheng())]
+    return [("Animation/dengjitisheng/dengjitisheng.ExportJson", centred(dengjitisheng()))]
