@@ -35,6 +35,8 @@ public:
     };
     const std::vector<Row>& getRows() const { return t_rows; }
     const std::vector<ResultGood>& getMergedGoods() const { return t_goods; }
+    // One frame of the hero rows' bars (the scene runs it every frame; nothing while the loading screen pauses).
+    void updateBars();
 
     engine::ScenePtr scene;
     engine::ui::WidgetPtr widget;
@@ -44,7 +46,6 @@ private:
     void initButtons();
     void initGoods();
     void initHeroRows();
-    void updateBars();
     void playLevelUp(Row& row);
     void onNext(engine::ui::Widget* button);
     void showDetails();
