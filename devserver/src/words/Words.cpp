@@ -11,6 +11,7 @@ void registerDefaultWords(DevServer& server) {
     registerPlayerDataWords(server);
     registerClaimWords(server);
     registerBattleWords(server);
+    registerSettlementWords(server);
 }
 
 } // namespace devserver
