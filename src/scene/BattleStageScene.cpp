@@ -10,6 +10,7 @@
 #include "base/BaseGood.h"
 #include "base/BaseSacred.h"
 #include "engine/Action.h"
+#include "engine/Director.h"
 #include "engine/ClippingPolygonNode.h"
 #include "engine/Log.h"
 #include "engine/anim/ArmatureDataManager.h"
@@ -165,9 +166,20 @@ void BattleStageScene::initFinghtData(const BattleStartData& data) {
     // build actors from ids the tables lack.
     if (auto refusal = checkBattleStart(data)) {
         engine::logLine("battle set-up refused: " + *refusal);
-        setHttpTip(engine::Json(kBattleErrorCode));
         endSetup();
         SceneSequence::getInstance()->showLastSceneFromFinght();
+        // The toast goes up on the scene the way back shows, once it runs: on the battle scene,
+        // which is on its way out, it would go with it.
+        auto& scheduler = engine::Director::getInstance().getScheduler();
+        std::weak_ptr<engine::Scene> leaving = scene;
+        scheduler.schedule(
+            [leaving](float) {
+                auto s = leaving.lock();
+                if (s && engine::Director::getInstance().getRunningScene() == s.get()) return;
+                engine::Director::getInstance().getScheduler().unschedule("battle_refused_toast", nullptr);
+                setHttpTip(engine::Json(kBattleErrorCode));
+            },
+            nullptr, 0.0f, engine::Scheduler::kRepeatForever, 0.0f, false, "battle_refused_toast", {}, false, true);
         return;
     }
 
