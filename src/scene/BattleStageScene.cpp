@@ -22,6 +22,7 @@
 #include "game/SkillEffects.h"
 #include "http/HttpTip.h"
 #include "layer/BattleGround.h"
+#include "load/LoadLoginData.h"
 #include "manager/ManagerBattleBuffer.h"
 #include "manager/ManagerFightConfig.h"
 #include "manager/ManagerGood.h"
@@ -513,7 +514,9 @@ void BattleStageScene::initEftLayer() {
 }
 
 void BattleStageScene::initSound() {
-    battleSoundEft = getJsonData(g_enum_n_json_file_name_id::BATTLE_SOUND_CONFIG);
+    // The table the login load read; read here when no login load ran (a test's battle).
+    battleSoundEft = ::battleSoundEft.is_object() ? ::battleSoundEft
+                                                  : getJsonData(g_enum_n_json_file_name_id::BATTLE_SOUND_CONFIG);
     if (!soundBattleStatgeInstance) return;
     if (battleSoundEft.is_object())
         for (const auto& [key, name] : battleSoundEft.items())
