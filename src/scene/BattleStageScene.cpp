@@ -90,6 +90,11 @@ std::shared_ptr<BattleStageScene> BattleStageScene::create(const SceneValue&) {
     return battle;
 }
 
+std::shared_ptr<BattleStageScene> BattleStageScene::ofScene(const engine::Node* scene) {
+    auto* s = dynamic_cast<const BattleEngineScene*>(scene);
+    return s ? s->owner.lock() : nullptr;
+}
+
 ScreenResult BattleStageScene::makeScreen(const SceneValue& data) {
     auto battle = create(data);
     return {battle->scene, battle};

@@ -63,6 +63,8 @@ public:
     static std::shared_ptr<BattleStageScene> create(const SceneValue& data = {});
     // The scene switcher's factory for GAME_BATTLE_SCENE.
     static ScreenResult makeScreen(const SceneValue& data);
+    // The battle whose engine scene this is; null for any other scene.
+    static std::shared_ptr<BattleStageScene> ofScene(const engine::Node* scene);
 
     BattleStageScene();
     ~BattleStageScene() override;
