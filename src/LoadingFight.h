@@ -60,6 +60,8 @@ private:
     LoadingFight() = default;
     void update();
     void finish();
+    void raisePause();
+    void lowerPause();
 
     std::weak_ptr<engine::Node> layer_;
     std::weak_ptr<engine::ui::Text> tipLabel_;

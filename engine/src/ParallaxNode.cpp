@@ -41,6 +41,13 @@ void ParallaxNode::updateChildPositions() {
     }
 }
 
+void ParallaxNode::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void ParallaxNode::update(float) { updateChildPositions(); }
+
 void ParallaxNode::visit(Renderer& r, const Affine& parentTransform, uint8_t parentOpacity, bool parentGrey) {
     updateChildPositions();
     Node::visit(r, parentTransform, parentOpacity, parentGrey);

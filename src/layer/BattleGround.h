@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Action.h"
 #include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/ParallaxNode.h"
@@ -18,7 +19,7 @@
 #include "engine/Sprite.h"
 #include "engine/anim/Armature.h"
 
-class BattleGround {
+class BattleGround : public std::enable_shared_from_this<BattleGround> {
 public:
     using Callback = std::function<void()>;
 
@@ -73,7 +74,10 @@ private:
     void init(const std::string& sceneName);
     void addLayerSprite(LayerRecord& record);
     void loopBgAxisPlusX(LayerRecord& record, float distance);
-    void runLegs(std::shared_ptr<std::vector<Callback>> callbacks, size_t leg);
+    void extendFor(float distance);
+    // The container's and the foreground's moves of one leg.
+    std::pair<engine::FiniteTimeActionPtr, engine::FiniteTimeActionPtr>
+    legMoves(float duration, float distance, const std::optional<std::string>& ease) const;
 
     std::string stageName;
     std::optional<std::string> sceneSound;

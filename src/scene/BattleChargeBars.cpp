@@ -13,7 +13,8 @@ BattleChargeBars g_battleChargeBars;
 
 namespace {
 
-double bufferValue(int effectType) {
+double bufferValue(const BattleChargeBars& bars, int effectType) {
+    if (bars.buffValue) return bars.buffValue(effectType);
     return g_managerbattlebuffer ? g_managerbattlebuffer->getBufferValue(effectType) : 0.0;
 }
 
@@ -44,9 +45,8 @@ void BattleChargeBars::chargeAttackEnergy(double dt) {
         if (getBattleGuide().isTutorialBattle()) {
             attackChargePercent = 100;
         } else {
-            auto p = hero.lock();
-            attackChargePercent = chargedPercent(attackChargeTime, p ? p->getAttackEnergySpeed() : 0,
-                                                 bufferValue(g_enum_n_skill_effect_type::GENERALS_ATTACK_ENERGY_PERCENT_ADD));
+            attackChargePercent = chargedPercent(attackChargeTime, attackSpeed ? attackSpeed() : 0,
+                                                 bufferValue(*this, g_enum_n_skill_effect_type::GENERALS_ATTACK_ENERGY_PERCENT_ADD));
         }
         if (attackChargePercent >= 100) {
             attackChargePercent = 100;
@@ -76,9 +76,8 @@ void BattleChargeBars::chargeDefenseEnergy(double dt) {
         if (getBattleGuide().isTutorialBattle()) {
             defenseChargePercent = 100;
         } else {
-            auto p = hero.lock();
-            defenseChargePercent = chargedPercent(defenseChargeTime, p ? p->getDefenseEnergySpeed() : 0,
-                                                  bufferValue(g_enum_n_skill_effect_type::PLAYER_DEF_TIME_ADD));
+            defenseChargePercent = chargedPercent(defenseChargeTime, defenseSpeed ? defenseSpeed() : 0,
+                                                  bufferValue(*this, g_enum_n_skill_effect_type::PLAYER_DEF_TIME_ADD));
         }
         if (defenseChargePercent >= 100) {
             flags.isDefenseEnergyFull = true;
@@ -95,6 +94,18 @@ void BattleChargeBars::chargeDefenseEnergy(double dt) {
         defenseChargePercent = 0;
         isDefenseCharging = true;
     }
+}
+
+void BattleChargeBars::followHero(const std::shared_ptr<Player>& player) {
+    std::weak_ptr<Player> weak = player;
+    attackSpeed = [weak]() {
+        auto p = weak.lock();
+        return p ? p->getAttackEnergySpeed() : 0.0;
+    };
+    defenseSpeed = [weak]() {
+        auto p = weak.lock();
+        return p ? p->getDefenseEnergySpeed() : 0.0;
+    };
 }
 
 void BattleChargeBars::setAttackAndDefenseEnergyBarFull() {
@@ -160,7 +171,8 @@ void clearConfigData() {
     c.teamTotalHp = 0;
     c.cur_star = 0;
     c.reviveTimes = 0;
-    c.hero.reset();
+    c.attackSpeed = nullptr;
+    c.defenseSpeed = nullptr;
     c.enemy.reset();
     c.attackButtonGlow.reset();
     c.defenseButtonGlow.reset();

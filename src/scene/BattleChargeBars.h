@@ -4,6 +4,7 @@
 // the empty and restart requests the hero actor and the riposte button raise
 // (g_battleFlags), and the per-battle reset of the battle state. One set of
 // values for the whole run, reset by every battle's set-up.
+#include <functional>
 #include <memory>
 
 #include "engine/Json.h"
@@ -24,8 +25,12 @@ struct BattleChargeBars {
     // The glows on the two buttons, made by the HUD; either may be missing.
     std::weak_ptr<engine::Armature> attackButtonGlow;
     std::weak_ptr<engine::Armature> defenseButtonGlow;
-    // The hero actor whose fielded hero gives the charge speeds.
-    std::weak_ptr<Player> hero;
+    // The seconds each charge takes from empty to full without buffs: the fielded hero's, read
+    // afresh every frame (a hero switch changes them at once). followHero sets both.
+    std::function<double()> attackSpeed, defenseSpeed;
+    void followHero(const std::shared_ptr<Player>& player);
+    // The running value of a buff type; unset, the buff engine's (g_managerbattlebuffer).
+    std::function<double(int effectType)> buffValue;
     // The monster actor, whose defence type the exit's clean-up resets.
     std::weak_ptr<Enemy> enemy;
 

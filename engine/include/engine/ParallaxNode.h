@@ -29,6 +29,9 @@ public:
     // it too; callers that read the children's positions without drawing call it first.
     void updateChildPositions();
 
+    // While in a running scene the children follow the container every frame, drawn or not.
+    void onEnter() override;
+    void update(float dt) override;
     void visit(Renderer& r, const Affine& parentTransform, uint8_t parentOpacity, bool parentGrey) override;
     std::string describe() const override { return "ParallaxNode(" + getName() + ")"; }
 
