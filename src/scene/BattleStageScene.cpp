@@ -307,7 +307,7 @@ void BattleStageScene::initPlayerObj() {
     }
     n_player_total_hp = teamTotalHp;
     g_battleChargeBars.teamTotalHp = teamTotalHp;
-    g_battleChargeBars.hero = player;
+    g_battleChargeBars.followHero(player);
     g_battleChargeBars.enemy = enemy;
 
     heroLayer = player->create(t_hero_array);
