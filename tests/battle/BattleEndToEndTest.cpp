@@ -72,10 +72,15 @@ TEST_F(BattleEndToEndTest, ANewPlayerStartsACampaignAndAnActivityBattle) {
         ASSERT_TRUE(b->combatData);
         EXPECT_EQ(b->combatData->kind(), road.activity ? BattleStartData::Kind::Activity : BattleStartData::Kind::Campaign);
         EXPECT_EQ(b->combatData->battleid, road.battleId);
-        game->frames(25);
-        settle();
-
+        // The reply's frame called load: frame 1 after it is idle, steps run on frames 2 to 20,
+        // and the screen finishes on frame 21.
+        game->frames(20);
+        EXPECT_TRUE(g_load_update_pause);
+        EXPECT_TRUE(b->battleSoundEft.is_object()) << "step 17 has run";
+        game->frames(1);
         EXPECT_FALSE(g_load_update_pause);
+        game->frames(2);
+        settle();
         EXPECT_FALSE(find(LoadingFight::kLayerName));
         EXPECT_EQ(sceneId(), g_enum_scene_id::GAME_BATTLE_SCENE);
         ASSERT_TRUE(b->battleGround);
