@@ -10,6 +10,7 @@ void registerDefaultWords(DevServer& server) {
     registerLoginWords(server);
     registerPlayerDataWords(server);
     registerClaimWords(server);
+    registerBattleWords(server);
 }
 
 } // namespace devserver
