@@ -65,7 +65,11 @@ TEST_F(BattleEndToEndTest, ANewPlayerStartsACampaignAndAnActivityBattle) {
         }
 
         // The loading screen: the door and a tip of the eight, and the tick held.
-        EXPECT_TRUE(find("open_the_door"));
+        engine::Node* cover = find(LoadingFight::kLayerName);
+        ASSERT_TRUE(cover);
+        EXPECT_TRUE(cover->getChildByTag(LoadingFight::kDoorTag));
+        const auto& tips = LoadingFight::loadingTips();
+        EXPECT_NE(std::find(tips.begin(), tips.end(), textOf(LoadingFight::kTipName)), tips.end());
         EXPECT_TRUE(g_load_update_pause);
         auto b = battle();
         ASSERT_TRUE(b);
