@@ -9,6 +9,7 @@
 #include "engine/ClippingPolygonNode.h"
 #include "engine/anim/Armature.h"
 #include "game/SkillEffects.h"
+#include "JsonConfig.h"
 #include "layer/BattleGround.h"
 #include "manager/ManagerSacred.h"
 #include "scene/BattleChargeBars.h"
@@ -187,8 +188,12 @@ TEST_F(BattleSceneTest, TheTutorialFieldsItsOwnHeroesWhateverTheFormation) {
     if (!ManagerWeapon::getInstance().createBaseGeneralsById(1051)) GTEST_SKIP() << "no tutorial heroes in the tables";
     g_managerguide = std::make_unique<TutorialGuide>();
     ASSERT_TRUE(getBattleGuide().isTutorialBattle()) << "the actors ask the same manager";
-    auto battle = setUp(campaign(monsters({1001, 1004})));
+    // The tutorial's own start data, as its battle step reads it.
+    auto data = BattleStartData::fromJson(getJsonData(g_enum_n_json_file_name_id::BATTLE_GUIDE));
+    EXPECT_FALSE(checkBattleStart(*data));
+    auto battle = setUp(data);
     ASSERT_TRUE(battle && !battle->isSetupEnded());
+    EXPECT_EQ(battle->battleKind, BattleStartData::Kind::Campaign);
     EXPECT_EQ(heroId(battle->t_hero_array[0]), 1051);
     EXPECT_EQ(heroId(battle->t_hero_array[1]), 1006);
     EXPECT_FALSE(battle->t_hero_array[2]);
