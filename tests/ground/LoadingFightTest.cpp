@@ -104,6 +104,20 @@ TEST_F(LoadingFightTest, CloseBeforeInitChangesNothing) {
     }
 }
 
+TEST_F(LoadingFightTest, TheLoadingAnimationStartsWhenTheDoorHasOpened) {
+    auto loading = start(200);
+    auto layer = loading->getLayer();
+    auto door = engine::nodeCast<engine::Armature>(layer->getChildByTag(LoadingFight::kDoorTag));
+    auto spinner = engine::nodeCast<engine::Armature>(layer->getChildByTag(LoadingFight::kLoadingTag));
+    ASSERT_FALSE(door->isEmpty());
+    ASSERT_FALSE(spinner->isEmpty());
+    EXPECT_EQ(door->getAnimation().getCurrentMovementID(), "Animation1");
+    EXPECT_EQ(spinner->getAnimation().getCurrentMovementID(), "");
+    frames(90); // the door takes a second
+    EXPECT_EQ(spinner->getAnimation().getCurrentMovementID(), "loading1");
+    EXPECT_TRUE(spinner->getAnimation().isPlaying());
+}
+
 TEST_F(LoadingFightTest, TheDoorOpeningAfterTheFinishPlaysNothing) {
     auto loading = start(1);
     auto layer = scene->getChildByName(LoadingFight::kLayerName);
