@@ -83,14 +83,17 @@ int main() {
         }
     }
 
+    // The first battle reads its pictures and descriptors from disk; the later ones find them cached.
     auto report = [](const std::string& name, const std::vector<double>& v) {
         if (v.empty()) return;
-        double sum = 0, top = 0;
-        for (double x : v) {
-            sum += x;
-            top = std::max(top, x);
+        double sum = 0, top = 0, warm = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            sum += v[i];
+            top = std::max(top, v[i]);
+            if (i > 0) warm = std::max(warm, v[i]);
         }
-        std::printf("%-28s mean %9.1f us   max %9.1f us\n", name.c_str(), sum / double(v.size()), top);
+        std::printf("%-28s mean %9.1f us   first %9.1f us   max after it %9.1f us   max %9.1f us\n", name.c_str(),
+                    sum / double(v.size()), v[0], warm, top);
     };
     std::printf("battle set-up, 4 monsters, 4 heroes, %d battles (target: every step under 4000 us)\n", kBattles);
     double slowest = 0;

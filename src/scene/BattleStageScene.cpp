@@ -387,6 +387,9 @@ void BattleStageScene::initDefnesTypeLayer() {
     guardIcon->setName("guard");
     perfectIcon = engine::Sprite::create("perfect.png");
     perfectIcon->setName("perfect");
+    // Hidden until the HUD shows the one a defence earned, where it earned it.
+    for (const auto& icon : {parryIcon, guardIcon, perfectIcon})
+        icon->setVisible(false);
     defenseTypeLayer->addChild(parryIcon);
     defenseTypeLayer->addChild(guardIcon);
     defenseTypeLayer->addChild(perfectIcon);
