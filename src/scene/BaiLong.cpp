@@ -2,6 +2,7 @@
 
 #include "GameGlobal.h"
 #include "LoadgameUI.h"
+#include "LoadingFight.h"
 #include "SceneSequence.h"
 #include "base/BaseMonster.h"
 #include "engine/Action.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "manager/ManagerSacred.h"
+#include "scene/BattleStart.h"
+#include "scene/BattleStartData.h"
 #include "util/KitSound.h"
 #include "util/NodeFunctions.h"
 #include "util/TouchGuard.h"
@@ -38,8 +41,11 @@ public:
     }
 };
 
+// The dragon battle starts from the encounter itself, with the granting battle's hired hero in slot 4.
 void defaultFightStarter(const std::shared_ptr<BaiLongEncounter>& encounter) {
-    GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::GAME_BATTLE_SCENE, encounter);
+    auto data = BattleStartData::fromJson(encounter ? encounter->bailong : engine::Json::object());
+    if (encounter) data->friendHero = encounter->hiredHero;
+    startBattle(data, LoadingFight::create());
 }
 
 BaiLong::FightStarter& fightStarter() {

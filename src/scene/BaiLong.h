@@ -31,7 +31,8 @@ public:
 
     engine::ScenePtr createScene(const std::shared_ptr<BaiLongEncounter>& encounter);
 
-    // How the fight starts the dragon battle; the battle start replaces it once it exists.
+    // How the fight starts the dragon battle (the battle start with the encounter as its data); tests put a
+    // recorder here, an empty starter puts the battle start back.
     using FightStarter = std::function<void(const std::shared_ptr<BaiLongEncounter>& encounter)>;
     static void setFightStarter(FightStarter starter);
 

@@ -80,6 +80,17 @@ TEST_F(BaiLongTest, FightStartsTheDragonBattleOnceWithoutARequest) {
     EXPECT_EQ(wordsSent().size(), before);
 }
 
+TEST_F(BaiLongTest, FightEntersTheDragonBattleThroughTheBattleStart) {
+    BaiLong::setFightStarter(nullptr);
+    openEncounter();
+    game->runFor(2.6);
+    const auto before = wordsSent().size();
+    run("tap OK_long_1");
+    game->runFor(1);
+    EXPECT_EQ(sceneId(), g_enum_scene_id::GAME_BATTLE_SCENE);
+    EXPECT_EQ(wordsSent().size(), before);
+}
+
 TEST_F(BaiLongTest, BackLeavesTheWayBackFromABattle) {
     openEncounter();
     game->runFor(2.6);

@@ -3,9 +3,11 @@
 #include "GameGlobal.h"
 #include "base/BaseGenerals.h"
 #include "base/RewardBundle.h"
+#include "engine/Json.h"
 #include "manager/ManagerWeapon.h"
 #include "scene/BaiLong.h"
 #include "scene/BattleSettlement.h"
+#include "scene/BattleStartData.h"
 
 namespace screens_test {
 
@@ -39,6 +41,17 @@ SceneValue bailongSample() {
 const std::vector<ScreenSample>& screenSamples() {
     static const std::vector<ScreenSample> samples = {
         // {g_enum_scene_id::BACKPACK},
+        // The switcher shows the battle scene empty; its starter's loading screen sets it up.
+        {g_enum_scene_id::GAME_BATTLE_SCENE,
+         [] {
+             return SceneValue(BattleStartData::fromJson(
+                 {{"monsters", {{{"id", 1001}, {"props", engine::Json::array()}}, {{"id", 1007}, {"props", {60001}}}}},
+                  {"history_id", 1},
+                  {"battle_scene", "battle_bg_1"},
+                  {"battleid", 10101},
+                  {"stage_id", 101},
+                  {"defaultBattle", true}}));
+         }},
         {g_enum_scene_id::EMAIL_SCENE},
         {g_enum_scene_id::DAILYTASK_SCENE},
         {g_enum_scene_id::ACHIEVEMENT_SCENE},
