@@ -11,6 +11,7 @@
 #include "LoadgameUI.h"
 #include "SceneSwitcher.h"
 #include "UserData.h"
+#include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/ScriptRunner.h"
 #include "manager/ManagerLevel.h"
@@ -19,6 +20,7 @@
 #include "sound/Sound.h"
 #include "ui/TopInfo.h"
 #include "ui/mall/LuckDrawGenerls.h"
+#include "util/NodeFunctions.h"
 
 namespace {
 
@@ -115,6 +117,30 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         engine::NodePtr card = LuckDrawGenerls::create()->showGenerlsInfo(hero, owned, owned ? *n[1] : 0, nullptr);
         scene->addChild(card, g_enum_n_global_order_value::LAYER);
         if (g_sound) g_sound->playEffect("good_wujiang");
+        return true;
+    });
+    runner.registerCommand("tap-nth", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
+        std::vector<std::string> w = words(args);
+        std::optional<long long> k = w.size() == 2 ? number(w[1]) : std::nullopt;
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (!k || *k < 1 || !scene) {
+            failure = "tap-nth: expected NAME and a count from 1 on a running scene, found '" + args + "'";
+            return false;
+        }
+        // Counted as the tutorial's locks count: each node after its descendants.
+        engine::NodePtr node = getNodeByNameAndIndex(scene->shared_from_this(), w[0], int(*k));
+        if (!node || !node->isVisibleInTree() || !node->acceptsTouches()) {
+            failure = "tap-nth: expected a visible touch-enabled node " + w[0] + " number " + w[1] + ", found " +
+                      (node ? "one that takes no touch" : "fewer");
+            return false;
+        }
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace({size.width / 2, size.height / 2});
+        engine::Backend& backend = r.director().getBackend();
+        backend.injectEvent({engine::InputEvent::Kind::TouchBegan, at, 0, engine::KeyCode::Other});
+        r.runFrames(1);
+        backend.injectEvent({engine::InputEvent::Kind::TouchEnded, at, 0, engine::KeyCode::Other});
+        r.runFrames(1);
         return true;
     });
     runner.registerCommand("show-bars", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {

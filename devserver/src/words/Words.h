@@ -14,5 +14,6 @@ void registerActivityWords(DevServer& server);
 void registerRosterWords(DevServer& server);
 void registerLoginWords(DevServer& server);
 void registerPlayerDataWords(DevServer& server);
+void registerHeroWords(DevServer& server);
 
 } // namespace devserver
