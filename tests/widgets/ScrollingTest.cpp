@@ -50,9 +50,9 @@ TEST_F(ScrollingTest, WithoutBounceOrGlideTheContainerStopsWhereTheFingerLeftIt)
     release({100, 800});
     frame(60);
     EXPECT_FLOAT_EQ(y(), -500);
-    pull(600, -100, 20); // down past the top: held at the edge
+    pull(600, -300, 20); // down past the top: held at the edge
     EXPECT_FLOAT_EQ(y(), -700);
-    release({100, 500});
+    release({100, 300});
 }
 
 TEST_F(ScrollingTest, ABouncingListFollowsHalfThePullPastAnEdgeAndSpringsBack) {
@@ -100,7 +100,7 @@ TEST_F(ScrollingTest, EveryMoveOfTheContainerReportsOnceAndAStandingOneNever) {
     list->jumpToBottom();
     EXPECT_EQ(events, 1);
     pull(600, -60, 20); // the threshold's catch-up, then two moves
-    EXPECT_EQ(events, 1 + 3);
+    EXPECT_EQ(events, 1 + 3) << y();
     release({100, 540});
 }
 

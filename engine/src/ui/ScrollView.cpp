@@ -24,7 +24,7 @@ Vec2 ScrollView::currentScroll() const {
     return {-p.x, p.y - (placedView_.height - placedInner_.height)};
 }
 
-void ScrollView::placeInner(Vec2 scroll) {
+void ScrollView::placeInner(Vec2 scroll, bool report) {
     Size view = getContentSize(), in = inner_->getContentSize();
     scroll.x = std::clamp(scroll.x, 0.f, std::max(0.f, in.width - view.width));
     scroll.y = std::clamp(scroll.y, 0.f, std::max(0.f, in.height - view.height));
@@ -32,7 +32,7 @@ void ScrollView::placeInner(Vec2 scroll) {
     inner_->setPosition(-scroll.x, view.height - in.height + scroll.y);
     placedView_ = view;
     placedInner_ = in;
-    reportScroll(before);
+    if (report) reportScroll(before);
 }
 
 void ScrollView::placeInnerRaw(Vec2 p) {
@@ -65,8 +65,10 @@ void ScrollView::onSizeChanged() {
 }
 
 void ScrollView::setInnerContainerPosition(Vec2 p) {
+    const Vec2 before = inner_->getPosition();
     inner_->setPosition(p);
-    placeInner(currentScroll());
+    placeInner(currentScroll(), false);
+    reportScroll(before);
 }
 
 Vec2 ScrollView::clampOffset(Vec2 p) const {

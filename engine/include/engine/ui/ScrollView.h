@@ -91,7 +91,7 @@ private:
     void releaseDrag();
     // The container's place as distances scrolled from the top-left start, and back.
     Vec2 currentScroll() const;
-    void placeInner(Vec2 scroll);
+    void placeInner(Vec2 scroll, bool report = true);
     bool movesAlongX() const { return direction_ != Direction::Vertical; }
     bool movesAlongY() const { return direction_ != Direction::Horizontal; }
 
