@@ -16,6 +16,7 @@
 #include "data/RecordsCheck.h"
 #include "engine/FileUtils.h"
 #include "data/ConfigTablesCheck.h"
+#include "data/ScreenLayoutsCheck.h"
 #include "engine/Json.h"
 #include "engine/anim/AnimationData.h"
 #include "engine/ui/LayoutReader.h"
@@ -129,11 +130,19 @@ size_t checkConfigurationTables(const fs::path& res, Problems& problems) {
     return report.filesRead;
 }
 
+// The widgets the hero screens and the inventory find by name, and the summon's animation.
+size_t checkHeroScreens(const fs::path& res, Problems& problems) {
+    auto found = checkScreenLayouts(res.string());
+    problems.insert(problems.end(), found.begin(), found.end());
+    return screenLayoutFileCount();
+}
+
 const Checker kCheckers[] = {
     {"layouts", checkLayouts},
     {"animation descriptors", checkAnimationDescriptors},
     {"configuration and data files", checkConfigurationTables},
     {"record tables", checkRecords},
+    {"hero screen files", checkHeroScreens},
 };
 
 } // namespace

@@ -114,8 +114,8 @@ TEST_F(BackpackTest, TabsEmptyTheGridAtTheTouchAndFillItAtTheRelease) {
         const char* tab;
         std::size_t cells;
     };
-    for (const TabCase& c : {TabCase{"soul", 1}, TabCase{"piece", 1}, TabCase{"consumble", 1},
-                             TabCase{"scroll", 1}, TabCase{"equipment", 1}, TabCase{"all", 5}}) {
+    for (const TabCase& c : {TabCase{"soul", 1}, TabCase{"piece", 1}, TabCase{"consumble", 1}, TabCase{"scroll", 1},
+                             TabCase{"equipment", 1}, TabCase{"all", 5}}) {
         SCOPED_TRACE(c.tab);
         run(std::string("press ") + c.tab);
         EXPECT_THAT(cells(), IsEmpty());

@@ -75,9 +75,9 @@ TEST_F(EditorTest, TheMarkOfTheCurrentSetAndTheArrowsFollowThePages) {
     };
     EXPECT_FALSE(find("main_set")->isVisible()) << "the first page shows set 1";
     EXPECT_FALSE(find("left")->isVisible());
-    for (const PageCase& c : {PageCase{2, false, true, true}, PageCase{3, true, true, true},
-                              PageCase{4, false, true, true}, PageCase{5, false, true, false},
-                              PageCase{1, false, false, true}}) {
+    for (const PageCase& c :
+         {PageCase{2, false, true, true}, PageCase{3, true, true, true}, PageCase{4, false, true, true},
+          PageCase{5, false, true, false}, PageCase{1, false, false, true}}) {
         SCOPED_TRACE(c.set);
         turnTo(c.set);
         EXPECT_EQ(find("main_set")->isVisible(), c.mark);

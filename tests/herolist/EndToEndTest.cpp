@@ -35,8 +35,9 @@ protected:
     }
     template <class T = engine::ui::Widget> static std::shared_ptr<T> widget(const std::string& name) {
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        return scene ? std::dynamic_pointer_cast<T>(engine::ui::Helper::seekWidgetByName(scene->shared_from_this(), name))
-                     : nullptr;
+        return scene
+                   ? std::dynamic_pointer_cast<T>(engine::ui::Helper::seekWidgetByName(scene->shared_from_this(), name))
+                   : nullptr;
     }
     // The ids of the hero list's rows: owned as they are, to summon negated, 0 the separator.
     static std::vector<int> rows() {

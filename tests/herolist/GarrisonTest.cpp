@@ -74,10 +74,20 @@ TEST_F(GarrisonTest, ThePageShowsThePostedInTheirSlotsAndTheRestBelowInLevelOrde
     };
     const std::vector<PageCase> cases = {
         {"none posted", {}, true, {{340, 75}, {340, 232}}, {}, 402 + 3 * 165, {101, 110, 107, 104, 102}},
-        {"one posted: it takes the upper slot", {101}, true, {{340, 75}}, {{101, {0, 157}}}, 402 + 2 * 165,
+        {"one posted: it takes the upper slot",
+         {101},
+         true,
+         {{340, 75}},
+         {{101, {0, 157}}},
+         402 + 2 * 165,
          {110, 107, 104, 102}},
         {"two posted", {101, 104}, true, {}, {{101, {0, 157}}, {104, {0, 0}}}, 402 + 165, {110, 107, 102}},
-        {"two available: the list as tall as it is", {101, 104}, false, {}, {{101, {0, 157}}, {104, {0, 0}}}, 402,
+        {"two available: the list as tall as it is",
+         {101, 104},
+         false,
+         {},
+         {{101, {0, 157}}, {104, {0, 0}}},
+         402,
          {110, 107}},
     };
     for (const auto& c : cases) {
@@ -187,11 +197,10 @@ TEST_F(GarrisonTest, TheRulesPopUpScrollsItsFourLinesFromTheTop) {
     game->runFor(0.2);
     auto text = find<engine::ui::Text>("wenzishuoming");
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->getString(),
-              "1、任何武将可以派往镇守营地,但不是所有武将都会被雇佣.\n"
-              "2、雇佣武将与本战队的同名武将不能同时上场.\n"
-              "3、每场战斗值可以助阵一名武将,无论胜负,佣金不退还.\n"
-              "4、镇守武将可参与战役,黄沙百战,Velmora列传的战斗.");
+    EXPECT_EQ(text->getString(), "1、任何武将可以派往镇守营地,但不是所有武将都会被雇佣.\n"
+                                 "2、雇佣武将与本战队的同名武将不能同时上场.\n"
+                                 "3、每场战斗值可以助阵一名武将,无论胜负,佣金不退还.\n"
+                                 "4、镇守武将可参与战役,黄沙百战,Velmora列传的战斗.");
     auto area = find<engine::ui::ScrollView>("gundongceng");
     EXPECT_EQ(text->getAnchorPoint(), (engine::Vec2{0, 1}));
     EXPECT_FLOAT_EQ(text->getContentSize().width, area->getContentSize().width);

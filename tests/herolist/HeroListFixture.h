@@ -45,9 +45,20 @@ using engine::Json;
 // A server hero record: grade 1 unless given, the stats the list sorts by.
 inline Json heroRecord(int id, int level, double ap, int star = 1, const std::string& grade = "white",
                        const Json& extra = Json::object()) {
-    Json h{{"heroid", id}, {"grade", grade}, {"star", star}, {"level", level}, {"exp", 0},
-           {"hp", 600},    {"ap", ap},       {"dp", 30},     {"defense_sustain", 1},
-           {"attack_speed", 1.5}, {"health_recover", 20}, {"luck", 5}, {"magic_recover", 10}, {"violence", 40}};
+    Json h{{"heroid", id},
+           {"grade", grade},
+           {"star", star},
+           {"level", level},
+           {"exp", 0},
+           {"hp", 600},
+           {"ap", ap},
+           {"dp", 30},
+           {"defense_sustain", 1},
+           {"attack_speed", 1.5},
+           {"health_recover", 20},
+           {"luck", 5},
+           {"magic_recover", 10},
+           {"violence", 40}};
     for (int slot = 1; slot <= 6; ++slot)
         h["equipment_" + std::to_string(slot)] = 0;
     for (int slot = 1; slot <= 4; ++slot)

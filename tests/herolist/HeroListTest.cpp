@@ -50,8 +50,8 @@ protected:
 TEST_F(HeroListTest, EveryTabListsItsKindInBothModes) {
     struct TabCase {
         const char* tab;
-        std::vector<int> owned;     // in HOLD order: level, attack, id, each higher first
-        std::vector<int> toSummon;  // in SUMMON_NO order
+        std::vector<int> owned;    // in HOLD order: level, attack, id, each higher first
+        std::vector<int> toSummon; // in SUMMON_NO order
     };
     const std::vector<TabCase> tabs = {
         // 107 and 110 tie on level and attack: the higher id first. 102 and 105 can be summoned (102 hits harder);
@@ -93,8 +93,8 @@ TEST_F(HeroListTest, ASummonRowShowsItsSoulsItsBarAndWhetherItCanBeSummoned) {
         bool bright;
     };
     const std::vector<SoulCase> cases = {
-        {105, "35", 100, true}, // more than needed: both counts as they are, a full bar
-        {102, "30", 100, true}, // exactly the need
+        {105, "35", 100, true},              // more than needed: both counts as they are, a full bar
+        {102, "30", 100, true},              // exactly the need
         {108, "29", 29 * 100.f / 30, false}, // one short: dimmed, and still pressable
     };
     open(g_enum_scene_id::GENERALS_LIST);
@@ -322,8 +322,8 @@ TEST_F(HeroListTest, TheGuidesOfTeamsEquipmentAndGradesKeepTheListStill) {
         // Any touch on a row, a slide off included, puts the list back at its top.
         run("press State_bar");
         game->frames(1);
-        EXPECT_EQ(list->getInnerContainerPosition().y == list->getContentSize().height -
-                                                              list->getInnerContainerSize().height,
+        EXPECT_EQ(list->getInnerContainerPosition().y ==
+                      list->getContentSize().height - list->getInnerContainerSize().height,
                   c.still);
         run("release");
         g_managerguide.reset();

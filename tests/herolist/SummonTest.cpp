@@ -36,9 +36,8 @@ protected:
     void pressSummon(int k) { tapNth("Button_can_summon", k); }
     bool serverOwns(int heroId) {
         bool owned = false;
-        game->server().updateAccount(keys.userId, [&](devserver::Account& a) {
-            owned = a.player["heros"].contains(std::to_string(heroId));
-        });
+        game->server().updateAccount(
+            keys.userId, [&](devserver::Account& a) { owned = a.player["heros"].contains(std::to_string(heroId)); });
         return owned;
     }
     int serverHolds(int goodId) {

@@ -17,9 +17,9 @@ TEST_F(SummonWordTest, TheServerSummonsForTheSoulsAndRefusesWhatItCannot) {
     struct WordCase {
         const char* what;
         Json body;
-        int code;         // 0: accepted
-        int star;         // of the new hero
-        int soulGood;     // and what is left of its souls
+        int code;     // 0: accepted
+        int star;     // of the new hero
+        int soulGood; // and what is left of its souls
         int soulsLeft;
     };
     const std::vector<WordCase> cases = {

@@ -609,3 +609,21 @@ void recordLookupMiss(std::string_view layoutFile, std::string_view name, std::s
 }
 
 } // namespace engine::ui
+
+namespace engine::ui {
+
+namespace {
+// In seekWidgetByName's order: a node before its children, children in draw order.
+void indexTree(const NodePtr& node, std::unordered_map<std::string, WidgetPtr>& byName) {
+    if (!node) return;
+    if (auto w = std::dynamic_pointer_cast<Widget>(node); w && !w->getName().empty()) byName.emplace(w->getName(), w);
+    for (const auto& child : node->getChildren())
+        indexTree(child, byName);
+}
+} // namespace
+
+WidgetIndex::WidgetIndex(const NodePtr& root, std::string layoutFile) : root_(root), file_(std::move(layoutFile)) {
+    indexTree(root_, byName_);
+}
+
+} // namespace engine::ui

@@ -98,9 +98,11 @@ bool fileExists(const std::string& path) {
     return engine::FileUtils::getInstance().isFileExist(path);
 }
 
-void strokeText(const WidgetPtr& root, const char* name, const char* file, const std::string* text,
+using engine::ui::WidgetIndex;
+
+void strokeText(const WidgetIndex& row, const char* name, const std::string* text,
                 engine::Color3B colour = {255, 255, 255}, bool colourIt = false) {
-    auto label = findWidget<Text>(root, name, file);
+    auto label = row.find<Text>(name);
     if (text) label->setString(*text);
     if (colourIt) label->setTextColor({colour.r, colour.g, colour.b, 255});
     setStrokeText(label.get(), kStroke);
@@ -108,29 +110,29 @@ void strokeText(const WidgetPtr& root, const char* name, const char* file, const
 
 // The name, grade, level, head, camp, element, weapon kind, grade frame and stars of a hero, as an owned
 // row and a garrison row write them.
-void fillHeroFace(const WidgetPtr& row, const BaseGenerals& hero, const char* file) {
+void fillHeroFace(const WidgetIndex& row, const BaseGenerals& hero) {
     const engine::Color3B colour = hero.getHeroGradeTextColor();
     const std::string name = hero.getName();
     const std::string grade = hero.getRankTypeString();
     const std::string level = std::to_string(hero.getLevelCurrent());
-    strokeText(row, "name_equip", file, &name, colour, true);
-    strokeText(row, "num_class_equip", file, &grade, colour, true);
-    strokeText(row, "lv_num_equip", file, &level);
-    strokeText(row, "lv_word_equip", file, nullptr);
+    strokeText(row, "name_equip", &name, colour, true);
+    strokeText(row, "num_class_equip", &grade, colour, true);
+    strokeText(row, "lv_num_equip", &level);
+    strokeText(row, "lv_word_equip", nullptr);
     const std::string head = getResPathStringHeroHead(hero.getIconName());
-    if (fileExists(head)) findWidget<ImageView>(row, "portrait_equip", file)->loadTexture(head);
-    findWidget<ImageView>(row, "country_equip", file)->loadTexture(getResPathStringCamp(hero.getCamp()));
-    findWidget<ImageView>(row, "Attribute_wind_equip", file)->loadTexture(getResPathStringHeroNatureType(hero));
-    findWidget<ImageView>(row, "Category_sword_equip", file)->loadTexture(getResPathStringHeroWeaponIconType(hero));
-    findWidget<ImageView>(row, "empty_equip", file)->loadTexture(getResPathStringGeneralsGradeIconBack(hero));
+    if (fileExists(head)) row.find<ImageView>("portrait_equip")->loadTexture(head);
+    row.find<ImageView>("country_equip")->loadTexture(getResPathStringCamp(hero.getCamp()));
+    row.find<ImageView>("Attribute_wind_equip")->loadTexture(getResPathStringHeroNatureType(hero));
+    row.find<ImageView>("Category_sword_equip")->loadTexture(getResPathStringHeroWeaponIconType(hero));
+    row.find<ImageView>("empty_equip")->loadTexture(getResPathStringGeneralsGradeIconBack(hero));
     for (int k = 1; k <= std::min(hero.getStarCurrent(), g_generals_star_max_num); ++k)
-        findWidget<ImageView>(row, "star_state_groove" + std::to_string(k), file)
+        row.find<ImageView>("star_state_groove" + std::to_string(k))
             ->loadTexture(getResPathStringPavoUIImage("star_1"));
 }
 
 // The icon of an equipment slot in its state.
-void drawSlot(const WidgetPtr& row, const BaseGenerals& hero, int slot) {
-    auto icon = findWidget<ImageView>(row, "content_0" + std::to_string(slot), kOwnedFile);
+void drawSlot(const WidgetIndex& row, const BaseGenerals& hero, int slot) {
+    auto icon = row.find<ImageView>("content_0" + std::to_string(slot));
     switch (hero.getEquipmentState(slot)) {
     case g_enum_n_weapon_equipment_state::LEVEL_NO_ENOUGH:
         icon->loadTexture("plus_yellow.png");
@@ -320,17 +322,17 @@ void GeneralsList::scrollviewAll(const PickCallback& pick, int tabIndex) {
         g_managerweapon->getHeroSortList(*heroes, g_enum_n_hero_sort_type::HOLD);
         for (const auto& hero : *heroes) {
             WidgetPtr row = makeOwnedRow(ownedTemplate, hero);
-            listview->pushBackCustomItem(row);
+            listview->pushBackCustomItem(row, false);
             row->setVisible(true);
             btnHandleItemTouch(row, hero, pick, tabIndex);
         }
         if (!pick) {
-            listview->pushBackCustomItem(separatorRow(listview->getContentSize().width));
+            listview->pushBackCustomItem(separatorRow(listview->getContentSize().width), false);
             auto toSummon = g_managerweapon->getAllPlayerNoHeroList(kind);
             g_managerweapon->getHeroSortList(*toSummon, g_enum_n_hero_sort_type::SUMMON_NO);
             for (const auto& hero : *toSummon) {
                 WidgetPtr row = makeSummonRow(summonTemplate, hero);
-                listview->pushBackCustomItem(row);
+                listview->pushBackCustomItem(row, false);
                 row->setVisible(true);
                 btnHandleItemTouch(row, hero, pick, tabIndex);
                 wireSummonButton(row, hero, pick, tabIndex);
@@ -347,8 +349,9 @@ void GeneralsList::scrollviewAll(const PickCallback& pick, int tabIndex) {
 
 WidgetPtr GeneralsList::makeOwnedRow(const WidgetPtr& rowTemplate, const std::shared_ptr<BaseGenerals>& hero) {
     WidgetPtr row = rowTemplate->clone();
-    fillHeroFace(row, *hero, kOwnedFile);
-    findWidget(row, "have_to_battle", kOwnedFile)
+    const WidgetIndex widgets(row, kOwnedFile);
+    fillHeroFace(widgets, *hero);
+    widgets.find("have_to_battle")
         ->setVisible(g_managerfinghtconfig &&
                      g_managerfinghtconfig->isConfigHoldByGeneralsId(hero->getId(), n_finght_config_group_index));
 
@@ -362,8 +365,8 @@ WidgetPtr GeneralsList::makeOwnedRow(const WidgetPtr& rowTemplate, const std::sh
         roster.updateEquitmentState(*hero);
     }
     for (int slot = 1; slot <= kSlots; ++slot)
-        drawSlot(row, *hero, slot);
-    auto badge = findWidget(row, "red_equipment", kOwnedFile);
+        drawSlot(widgets, *hero, slot);
+    auto badge = widgets.find("red_equipment");
     badge->setVisible(improvable);
     if (improvable) setNodeFadeInAndOut(badge, kBadgeBlink);
 
@@ -375,40 +378,41 @@ WidgetPtr GeneralsList::makeOwnedRow(const WidgetPtr& rowTemplate, const std::sh
 
 WidgetPtr GeneralsList::makeSummonRow(const WidgetPtr& rowTemplate, const std::shared_ptr<BaseGenerals>& hero) {
     WidgetPtr row = rowTemplate->clone();
-    findWidget<Text>(row, "name_summom", kSummonFile)->setString(hero->getName());
+    const WidgetIndex widgets(row, kSummonFile);
+    widgets.find<Text>("name_summom")->setString(hero->getName());
     const std::string head = getResPathStringHeroHead(hero->getIconName());
     if (fileExists(head)) {
         for (const char* name : {"portrait_summom", "Head_summom"}) {
-            auto image = findWidget<ImageView>(row, name, kSummonFile);
+            auto image = widgets.find<ImageView>(name);
             image->loadTexture(head);
             setGray(image.get());
         }
     }
-    findWidget<ImageView>(row, "country_summom", kSummonFile)->loadTexture(getResPathStringCamp(hero->getCamp()));
-    auto element = findWidget<ImageView>(row, "Attribute_wind", kSummonFile);
+    widgets.find<ImageView>("country_summom")->loadTexture(getResPathStringCamp(hero->getCamp()));
+    auto element = widgets.find<ImageView>("Attribute_wind");
     element->loadTexture(getResPathStringHeroNatureType(*hero));
     setGray(element.get());
-    auto weapon = findWidget<ImageView>(row, "Category_sword", kSummonFile);
+    auto weapon = widgets.find<ImageView>("Category_sword");
     weapon->loadTexture(getResPathStringHeroWeaponIconType(*hero));
     setGray(weapon.get());
-    setGray(findWidget(row, "category_sword_summom", kSummonFile).get());
-    auto frame = findWidget<ImageView>(row, "empty_summom", kSummonFile);
+    setGray(widgets.find("category_sword_summom").get());
+    auto frame = widgets.find<ImageView>("empty_summom");
     frame->loadTexture(getResPathStringGeneralsGradeIconBack(*hero));
     setGray(frame.get());
     const std::string zero = "0";
-    strokeText(row, "lv_num_summom", kSummonFile, &zero);
+    strokeText(widgets, "lv_num_summom", &zero);
 
     const int held = g_managergood ? g_managergood->getHoldBaseGoogNumById(hero->getStarSoulId()) : 0;
     const int need = hero->getCallSoulNum();
-    findWidget<Text>(row, "fraction_summom", kSummonFile)->setString(std::to_string(held));
-    findWidget<Text>(row, "base_summom", kSummonFile)->setString(std::to_string(need));
-    auto bar = findWidget<engine::ui::LoadingBar>(row, "progress_summom", kSummonFile);
+    widgets.find<Text>("fraction_summom")->setString(std::to_string(held));
+    widgets.find<Text>("base_summom")->setString(std::to_string(need));
+    auto bar = widgets.find<engine::ui::LoadingBar>("progress_summom");
     if (need > 0)
         setProgressbarPercent(*bar, held, need);
     else
         bar->setPercent(100);
     // Dimmed while the souls fall short, and still pressable.
-    findWidget(row, "Button_can_summon", kSummonFile)->setBright(held >= need);
+    widgets.find("Button_can_summon")->setBright(held >= need);
 
     row->setUserValue(kShowType, int(SUMMON));
     row->setUserValue(kCallOk, held >= need);
@@ -612,13 +616,14 @@ WidgetPtr GeneralsList::makeGuardRow(const WidgetPtr& rowTemplate, const std::sh
                                      bool garrisoned, int garrisonedCount) {
     WidgetPtr row = rowTemplate->clone();
     row->setVisible(true);
-    fillHeroFace(row, *hero, kGuardFile);
+    const WidgetIndex widgets(row, kGuardFile);
+    fillHeroFace(widgets, *hero);
     row->setUserValue(kHeroId, hero->getId());
-    auto withdraw = findWidget(row, "zhenshou_quxiao", kGuardFile);
-    auto post = findWidget(row, "zhenshou_zhuzhen", kGuardFile);
+    auto withdraw = widgets.find("zhenshou_quxiao");
+    auto post = widgets.find("zhenshou_zhuzhen");
     withdraw->setVisible(garrisoned);
     post->setVisible(!garrisoned);
-    findWidget(row, "have_to_battle", kGuardFile)->setVisible(garrisoned);
+    widgets.find("have_to_battle")->setVisible(garrisoned);
 
     std::weak_ptr<GeneralsList> weak = weak_from_this();
     const int heroId = hero->getId();
