@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DevGallery.h"
 #include "GameGlobal.h"
 #include "LoadgameUI.h"
 #include "SceneSwitcher.h"
@@ -49,6 +50,18 @@ std::optional<int> sceneId(const std::string& text) {
 } // namespace
 
 void registerDevScriptCommands(engine::ScriptRunner& runner) {
+    runner.registerCommand("gallery", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::vector<std::string> w = words(args);
+        if (w.empty() || w.size() > 2 || (w[0] != "heroes" && w[0] != "monsters")) {
+            failure = "gallery: expected heroes or monsters and an optional animation, found '" + args + "'";
+            return false;
+        }
+        const bool heroes = w[0] == "heroes";
+        const std::string animation = w.size() == 2 ? w[1] : (heroes ? "standby" : "loading_01");
+        engine::Director::getInstance().replaceScene(
+            createGalleryScene(heroes ? GalleryKind::Heroes : GalleryKind::Monsters, animation));
+        return true;
+    });
     runner.registerCommand("open-scene", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         std::optional<int> id = sceneId(args);
         if (!id || !sceneIdHasScreen(*id)) {
@@ -145,16 +158,17 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
     });
     runner.registerCommand("show-bars", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         std::vector<std::string> w = words(args);
-        std::optional<long long> type = w.empty() ? std::nullopt : number(w[0]);
+        // 0 (no bar type) when the first word is missing or no number.
+        const long long type = w.empty() ? 0 : number(w[0]).value_or(0);
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        if (!type || w.size() > 2 || *type < 1 || *type > g_enum_n_top_info_type::kCount || !scene) {
+        if (w.size() > 2 || type < 1 || type > g_enum_n_top_info_type::kCount || !scene) {
             failure = "show-bars: expected a top bar type 1..16 and an optional tab key on a running scene, found '" +
                       args + "'";
             return false;
         }
         LoadgameUI& ui = LoadgameUI::getInstance();
         ui.GameCopy(scene);
-        ui.addTopInfo(scene, int(*type));
+        ui.addTopInfo(scene, int(type));
         ui.addBottomMenu(scene, w.size() == 2 ? w[1] : "");
         return true;
     });

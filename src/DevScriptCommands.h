@@ -2,6 +2,7 @@
 // Script commands for a developer's look at screens that nothing leads to yet:
 //   open-scene ID                          the screen of a scene id (number or name)
 //   set-player LEVEL STAMINA MAX GOLD RMB  the player data, made when there is none, with these counters
+//   gallery heroes|monsters [ANIM]         every hero or monster figure in a grid, each playing ANIM looped
 //   show-bars TYPE [KEY]                   the top bar of TYPE, the bottom bar (KEY marks its tab) and the
 //                                          game-mode strip on the running scene
 //   level-up N                             the experience that raises the player N levels, granted as a

@@ -14,6 +14,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
+#include "engine/UserDefault.h"
 #include "engine/anim/Armature.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -105,32 +106,43 @@ std::shared_ptr<engine::Armature> addPrompt(const engine::LayerPtr& layer) {
     return prompt;
 }
 
+// Keeps the login panel's object alive as long as the title that opened it.
+class TitlePanelHolder : public engine::Node {
+public:
+    TitlePanel panel;
+};
+constexpr const char* kPanelHolder = "title_login_panel";
+
+// The login panel on the title, once per title: the tap widget is disabled by the first.
+bool openLoginPanel(engine::Node& title, engine::ui::Widget& touch) {
+    if (!onPlatform(g_n_platform::KT_PLATFORM_DEFAULT) || !touch.isTouchEnabled()) return false;
+    auto holder = std::make_shared<TitlePanelHolder>();
+    holder->setName(kPanelHolder);
+    holder->setVisible(false);
+    title.addChild(holder);
+    if (titleHooks().createLoginPanel) holder->panel = titleHooks().createLoginPanel();
+    if (holder->panel.layer) {
+        title.addChild(holder->panel.layer, kLoginPanelZOrder);
+        if (holder->panel.popup) setLayerScaleTo(*holder->panel.popup);
+    }
+    if (g_sound) g_sound->playBgMusic("denglu_music_x");
+    if (auto prompt = title.getChildByName(kPrompt)) prompt->setVisible(false);
+    touch.setTouchEnabled(false);
+    return true;
+}
+
 // The full-screen tap widget of the title; on the default platform its release opens the
-// login panel, once: the widget is disabled by the first.
-engine::ui::LayoutPtr addTouchLogin(const engine::LayerPtr& layer, const std::shared_ptr<engine::Armature>& prompt,
-                                    int zOrder) {
+// login panel, once.
+engine::ui::LayoutPtr addTouchLogin(const engine::LayerPtr& layer, int zOrder) {
     auto touch = engine::ui::Layout::create();
     touch->setName(kTouchLogin);
     touch->setContentSize(g_size_visible);
     touch->setPosition(0, 0);
     touch->setTouchEnabled(true);
     std::weak_ptr<engine::Layer> weakLayer = layer;
-    std::weak_ptr<engine::Armature> weakPrompt = prompt;
-    // The panel's object lives as long as this widget, that is, as long as the title.
-    auto opened = std::make_shared<TitlePanel>();
-    touch->addTouchEventListener([weakLayer, weakPrompt, opened](engine::ui::Widget* sender, engine::TouchPhase phase) {
+    touch->addTouchEventListener([weakLayer](engine::ui::Widget* sender, engine::TouchPhase phase) {
         if (phase != engine::TouchPhase::Ended) return;
-        if (!onPlatform(g_n_platform::KT_PLATFORM_DEFAULT)) return;
-        auto title = weakLayer.lock();
-        if (!title) return;
-        if (titleHooks().createLoginPanel) *opened = titleHooks().createLoginPanel();
-        if (opened->layer) {
-            title->addChild(opened->layer, kLoginPanelZOrder);
-            if (opened->popup) setLayerScaleTo(*opened->popup);
-        }
-        if (g_sound) g_sound->playBgMusic("denglu_music_x");
-        if (auto p = weakPrompt.lock()) p->setVisible(false);
-        sender->setTouchEnabled(false);
+        if (auto title = weakLayer.lock()) openLoginPanel(*title, *sender);
     });
     layer->addChild(touch, zOrder);
     return touch;
@@ -145,8 +157,9 @@ engine::ScenePtr showTitleScene(const engine::LayerPtr& layer) {
     scene->setName("title");
     scene->addChild(layer);
     auto& director = engine::Director::getInstance();
+    // Whatever was pushed beneath the scene being left goes with it.
     if (director.getRunningScene())
-        director.replaceScene(scene);
+        director.replaceAllScenes(scene);
     else
         director.runWithScene(scene);
     return scene;
@@ -162,6 +175,9 @@ void runStartUp() {
     // is the state a fresh process starts from. The debug switch is fixed in this build.
     beginFromFreshState();
     engine::setDebugLogEnabled(isDebug);
+    // The settings are read now, not at their first use: stale temporary files of saves that a kill
+    // cut short go at start-up.
+    engine::UserDefault::getInstance().reload();
 
     // 4. The portrait view. The window itself is the back end's (720 x 1280 design, "Velmora").
     auto& director = engine::Director::getInstance();
@@ -221,8 +237,8 @@ const std::vector<std::string>& gameSearchPaths() {
         "res/monster_ossel", "res/effect/critical", "res/ui", "res/ui/mailbox_fairy", "res/fonts",
         "res/pavoui/click_to_start_the_game", "res/portrait", "res/level/scene", "res/level/boss", "res/loading", "src",
         "src/game", "src/scene", "src/json", "layer", "res/sound/skill", "res/monster_ossel/",
-        // Appended by the game's own modules: the configuration tables.
-        "res/json",
+        // Appended by the game's own modules: the configuration tables, the hero actor's battle effects.
+        "res/json", "res/effect/battle/",
         // The binary layouts, which the build compiles into its own tree.
         std::string(VELMORA_GENERATED_RES) + "/ui"};
     return paths;
@@ -274,7 +290,7 @@ engine::LayerPtr createMainMenu() {
             auto title = weakLayer.lock();
             auto prompt = weakPrompt.lock();
             if (!title || !prompt) return;
-            auto touch = addTouchLogin(title, prompt, kTouchLoginZOrder);
+            auto touch = addTouchLogin(title, kTouchLoginZOrder);
             prompt->setVisible(true);
             if (!onPlatform(g_n_platform::KT_PLATFORM_DEFAULT)) {
                 touch->setTouchEnabled(false);
@@ -299,11 +315,20 @@ engine::LayerPtr reCreateMainMenu() {
     // The server list's Enter on the default platform only records the chosen server, so
     // this title also keeps the way to the login panel: the prompt, and a tap anywhere the
     // server list leaves free (the widget lies under everything else of the layer).
-    if (onPlatform(g_n_platform::KT_PLATFORM_DEFAULT)) addTouchLogin(layer, addPrompt(layer), -1);
+    if (onPlatform(g_n_platform::KT_PLATFORM_DEFAULT)) {
+        addPrompt(layer);
+        addTouchLogin(layer, -1);
+    }
 
     openServerList(layer.get());
     showTitleScene(layer);
     return layer;
+}
+
+bool openTitleLoginPanel(engine::Node* titleLayer) {
+    if (!titleLayer) return false;
+    auto touch = engine::nodeCast<engine::ui::Widget>(titleLayer->getChildByName(kTouchLogin));
+    return touch && openLoginPanel(*titleLayer, *touch);
 }
 
 void schduleGlobal(float) {

@@ -23,6 +23,10 @@ engine::LayerPtr createMainMenu();
 // platform. Replaces the running scene; returns the title layer.
 engine::LayerPtr reCreateMainMenu();
 
+// Opens the login panel on a title layer (default platform), as a tap on the title does; false when
+// the layer is no title or its panel has been opened already.
+bool openTitleLoginPanel(engine::Node* titleLayer);
+
 // The game's per-frame tick, registered with the global scheduler; dt is not used.
 void schduleGlobal(float dt);
 

@@ -208,7 +208,9 @@ std::shared_ptr<void> GameGlobal::setCurrentScene(int sceneId, const SceneValue&
     if (g_scenesequence) g_scenesequence->addScene(sceneId, data);
 
     ScreenResult screen = makeScreen(sceneId, passesData(sceneId) ? data : SceneValue());
-    engine::Director::getInstance().replaceScene(screen.scene);
+    // A switch leaves the pushed screens too (Back from the hero list over home switches to home):
+    // the scenes beneath would otherwise stay on the stack, stale, one more at every round trip.
+    engine::Director::getInstance().replaceAllScenes(screen.scene);
     if (sceneId == GAME_BATTLE_RESULT_SCENE && sceneManagerHooks().showPlayerUpLevelUI)
         sceneManagerHooks().showPlayerUpLevelUI(screen.scene.get());
 

@@ -27,6 +27,8 @@ add_test(NAME velmora.script_bars
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/bars.txt)
 add_test(NAME velmora.script_rewards
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/rewards.txt)
+add_test(NAME velmora.script_gallery
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/gallery.txt)
 add_test(NAME velmora.bad_flag_exits_2
          COMMAND sh -c "out=$(\"$0\" --frames many 2>&1); rc=$?; echo \"$out\"; [ $rc -eq 2 ] && echo \"$out\" | grep -q 'usage:'"
                  $<TARGET_FILE:velmora>)
@@ -44,6 +46,29 @@ printf '%s\n' "$out"
 [ "$status" -eq 1 ] && printf '%s\n' "$out" | grep -qxF 'ui/broken.json: /children/0/fontSize: expected a number' &&
   printf '%s\n' "$out" | grep -qxF 'Animation/cover.ExportJson: /movements/Animation1/loops: unknown key'
 ]=] $<TARGET_FILE:check-data> ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bad-res)
+
+# The data check on a copy of the tree in a folder not named res: sound as it is; then with one hero
+# effect file gone it names the file and the table that names it, and with one picture's source
+# changed it names the picture as out of date (the sources sit beside the tree, as in the repository).
+add_test(NAME check_data_names_missing_and_stale_files
+         COMMAND sh -c [=[
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/tools" && cp -r "$1/res" "$work/data" && cp -r "$1/art" "$work/art" && cp -r "$1/tools/art" "$work/tools/art"
+"$0" "$work/data" >"$work/sound.txt" || { cat "$work/sound.txt"; echo "the copied tree is not sound"; exit 1; }
+rm "$work/data/armature/effect/hurt_fire.json"
+printf '
+<!-- changed -->
+' >>"$work/art/ui/shadow.svg"
+out=$("$0" "$work/data"); status=$?
+printf '%s
+' "$out"
+[ "$status" -eq 1 ] || { echo "expected status 1, got $status"; exit 1; }
+printf '%s
+' "$out" | grep -qxF "HeroProtos.json hero_101: effectsHurt.fire 'res/armature/effect/hurt_fire.json' does not exist" &&
+  printf '%s
+' "$out" | grep -qxF "ui/shadow.png: out of date with its sources (art.manifest.json): run tools/gen-art"
+]=] $<TARGET_FILE:check-data> ${CMAKE_SOURCE_DIR})
 
 # layout-compile writes the binary form of a good source and refuses a faulty one, writing nothing.
 add_test(NAME layout_compile
@@ -81,6 +106,31 @@ rm -rf "$work"
 exit $status
 ]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/login/data/new_player.txt)
 set_tests_properties(velmora.new_player_against_devserver PROPERTIES TIMEOUT 120)
+
+# The same player against a directory server that cannot be reached (a closed port): logged out by a
+# heartbeat refused with 4004, back at the title, into the login form by Enter and home again.
+add_test(NAME velmora.directory_down_against_devserver
+         COMMAND sh -c [=[
+work=$(mktemp -d) || exit 1
+"$0" --port 0 --directory-port 0 --fault heartbeat:4004 >"$work/server.log" 2>&1 &
+server=$!
+i=0
+until grep -q 'game-port=' "$work/server.log"; do
+  i=$((i + 1))
+  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
+  sleep 0.05
+done
+game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
+env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
+    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:1 \
+    "$1" --headless --script "$2"
+status=$?
+kill $server
+wait $server
+rm -rf "$work"
+exit $status
+]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/login/data/directory_down.txt)
+set_tests_properties(velmora.directory_down_against_devserver PROPERTIES TIMEOUT 120)
 
 # The hero screens' main path: the client headless against velmora-devserver started on a copy of a prepared
 # state (a level-10 player holding the souls of a hero), the summoned hero in the state the server keeps after.

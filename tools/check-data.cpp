@@ -12,6 +12,8 @@
 
 #include "GameMain.h"
 #include "data/EnemyDataCheck.h"
+#include "data/GeneratedFilesCheck.h"
+#include "data/NamedFilesCheck.h"
 #include "data/PlayerDataCheck.h"
 #include "data/RecordsCheck.h"
 #include "engine/FileUtils.h"
@@ -75,22 +77,14 @@ size_t checkLayouts(const fs::path& res, Problems& problems) {
 
 // The game's record tables, read through the game's own configuration access.
 size_t checkRecords(const fs::path& res, Problems& problems) {
-    auto& fu = engine::FileUtils::getInstance();
-    fu.setRootDir(res.parent_path().string());
-    // The game's own search paths, so names resolve exactly as they do in play.
-    std::vector<std::string> paths;
-    for (const auto& p : gameSearchPaths()) {
-        std::string path = p;
-        if (path == "res" || path.rfind("res/", 0) == 0) path = res.filename().string() + path.substr(3);
-        paths.push_back(path);
-    }
-    fu.setSearchPaths(paths);
     auto found = checkRecordTables();
     problems.insert(problems.end(), found.begin(), found.end());
     auto enemy = checkEnemyTables();
     problems.insert(problems.end(), enemy.begin(), enemy.end());
     auto player = checkPlayerDataTables();
     problems.insert(problems.end(), player.begin(), player.end());
+    auto named = checkNamedFiles();
+    problems.insert(problems.end(), named.begin(), named.end());
     return filesUnder(res, [](const std::string& rel) { return rel.rfind("json/", 0) == 0 && endsWith(rel, ".json"); })
         .size();
 }
@@ -123,6 +117,13 @@ size_t checkAnimationDescriptors(const fs::path& res, Problems& problems) {
     return files.size();
 }
 
+// Generated pictures and sounds against their manifests.
+size_t checkGenerated(const fs::path& res, Problems& problems) {
+    GeneratedFilesReport report = checkGeneratedFiles(res.string());
+    problems.insert(problems.end(), report.problems.begin(), report.problems.end());
+    return report.filesChecked;
+}
+
 size_t checkConfigurationTables(const fs::path& res, Problems& problems) {
     ConfigCheckReport report = checkConfigTables(res.string());
     problems.insert(problems.end(), report.problems.begin(), report.problems.end());
@@ -141,7 +142,8 @@ const Checker kCheckers[] = {
     {"layouts", checkLayouts},
     {"animation descriptors", checkAnimationDescriptors},
     {"configuration and data files", checkConfigurationTables},
-    {"record tables", checkRecords},
+    {"record tables and the files they name", checkRecords},
+    {"generated files", checkGenerated},
     {"hero screen files", checkHeroScreens},
 };
 
@@ -154,6 +156,13 @@ int main(int argc, char** argv) {
         std::printf("%s: not a directory\n", res.string().c_str());
         return 1;
     }
+    // The game's own search paths over this tree, whatever its folder is called, so that names
+    // resolve exactly as they do in play.
+    auto& files = engine::FileUtils::getInstance();
+    const fs::path tree = fs::absolute(res, ec).lexically_normal();
+    files.setRootDir(tree.parent_path().string());
+    files.setResourceTree(tree.string());
+    files.setSearchPaths(gameSearchPaths());
     Problems problems;
     std::string summary;
     for (const Checker& c : kCheckers) {

@@ -126,6 +126,13 @@ GUIDE = {
 }
 
 
+def plan_of(res):
+    """The body plan whose sounds a monster makes: monster_09 is a rat like monster_01."""
+    if res.startswith("monster_"):
+        return "monster_%02d" % ((int(res.split("_")[1]) - 1) % 8 + 1)
+    return res
+
+
 def sounds(res, boss):
     s = {"attack_01": res + "_attack1", "attack_02": res + "_attack2", "attack_03": res + "_attack3",
          "sound_hurt": res + "_hurt", "sound_dead": res + "_dead"}
@@ -143,7 +150,7 @@ def main():
         boss = mid >= 1100
         chapter = 1 + (mid - 1001) // 8 if not boss else mid - 1100
         ai[key] = [dict(s) for s in BOSS_SEQUENCES] if boss else monster_sequences(chapter)
-        sound[key] = sounds(m["res"], boss)
+        sound[key] = sounds(plan_of(m["res"]), boss)
         kinds.setdefault(m["res"], set()).add((m["res_type"], boss))
     for d in dragons:
         # A dragon's sequences as an object: the table allows either collection.

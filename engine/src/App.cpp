@@ -8,6 +8,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
+#include "engine/DeveloperMode.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
@@ -17,8 +18,9 @@ namespace engine {
 
 std::string appUsage(const std::string& program) {
     return "usage: " + program +
-           " [--headless] [--frames N] [--fps F] [--script FILE]\n"
+           " [--headless] [--dev] [--frames N] [--fps F] [--script FILE]\n"
            "  --headless     no window, no audio device\n"
+           "  --dev          developer mode: placeholders named (also VELMORA_DEV=1)\n"
            "  --frames N     stop after N frames\n"
            "  --fps F        frames a second of game time (default 60)\n"
            "  --script FILE  play the commands of FILE; the exit status is the script's verdict";
@@ -42,6 +44,8 @@ std::optional<AppOptions> parseAppArgs(const std::vector<std::string>& args, std
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--dev") {
+            o.developer = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -72,6 +76,8 @@ std::optional<AppOptions> parseAppArgs(const std::vector<std::string>& args, std
 }
 
 int runApp(const AppOptions& options, const AppHooks& hooks) {
+    const char* dev = std::getenv("VELMORA_DEV");
+    setDeveloperMode(options.developer || (dev && std::string(dev) == "1"));
     Director& director = Director::getInstance();
     std::shared_ptr<Backend> backend;
     if (!options.headless) {

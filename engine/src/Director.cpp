@@ -51,6 +51,9 @@ void Director::runWithScene(const ScenePtr& scene) {
 void Director::replaceScene(const ScenePtr& scene) {
     if (scene) changes_.emplace_back(Change::Replace, scene);
 }
+void Director::replaceAllScenes(const ScenePtr& scene) {
+    if (scene) changes_.emplace_back(Change::ReplaceAll, scene);
+}
 void Director::pushScene(const ScenePtr& scene) {
     if (scene) changes_.emplace_back(Change::Push, scene);
 }
@@ -62,6 +65,23 @@ void Director::applySceneChange() {
         changes_.clear();
         for (auto& [kind, scene] : pending) {
             switch (kind) {
+            case Change::ReplaceAll: {
+                // The scenes beneath go first, each cleaned up once, the new one excepted.
+                auto below = std::move(stack_);
+                stack_.clear();
+                for (auto& s : below)
+                    if (s != scene && s != running_) s->cleanup();
+                if (scene == running_) break;
+                dispatcher_.cancelAll();
+                ScenePtr old = running_;
+                running_ = scene;
+                if (old) {
+                    old->onExit();
+                    old->cleanup();
+                }
+                running_->onEnter();
+                break;
+            }
             case Change::Replace: {
                 if (scene == running_) break; // replacing a scene by itself would clean it up
                 dispatcher_.cancelAll();

@@ -89,8 +89,15 @@ const std::string& FileUtils::getRootDir() const {
     return rootDir_;
 }
 
+void FileUtils::setResourceTree(std::string dir) {
+    resourceTree_ = std::move(dir);
+    purgeCachedEntries();
+}
+
 std::string FileUtils::resolveAgainstRoot(const std::string& path) const {
     if (isAbsolute(path)) return path;
+    if (!resourceTree_.empty() && (path == "res" || path.rfind("res/", 0) == 0))
+        return joinPath(resourceTree_, path.substr(std::min<size_t>(path.size(), 4)));
     return joinPath(rootDir_, path);
 }
 

@@ -21,6 +21,7 @@ struct Scheduler::Entry {
     bool fired = false;
     bool paused = false;
     bool ignorePause = false;
+    bool unscaled = false;
     bool dead = false;
 };
 
@@ -68,7 +69,7 @@ void Scheduler::unscheduleUpdate(const void* target) {
 }
 
 void Scheduler::schedule(Callback cb, const void* target, float interval, int repeat, float delay, bool paused,
-                         const std::string& key, std::weak_ptr<void> guard, bool ignorePause) {
+                         const std::string& key, std::weak_ptr<void> guard, bool ignorePause, bool unscaled) {
     unschedule(key, target);
     auto e = std::make_unique<Entry>();
     e->target = target;
@@ -82,6 +83,7 @@ void Scheduler::schedule(Callback cb, const void* target, float interval, int re
     e->useDelay = delay > 0;
     e->paused = paused || (target && isTargetPaused(target));
     e->ignorePause = ignorePause;
+    e->unscaled = unscaled;
     if (updating_)
         pending_.push_back(std::move(e));
     else
@@ -210,14 +212,15 @@ void Scheduler::update(float rawDt) {
     for (size_t i = 0; i < timers_.size(); ++i) {
         Entry& e = *timers_[i];
         if (e.dead || (e.paused && !e.ignorePause)) continue;
-        if (dt <= 0) continue; // time scale 0 stops every timer
+        const float step = e.unscaled ? rawDt : dt;
+        if (step <= 0) continue; // time scale 0 stops every scaled timer
         std::shared_ptr<void> hold = alive(e);
         if (e.guarded && !hold) {
             e.dead = true;
             needsCompaction_ = true;
             continue;
         }
-        e.elapsed += dt;
+        e.elapsed += step;
         const double due = e.useDelay ? e.delay : e.interval;
         if (e.elapsed + 1e-6 < due) continue;
         const float sinceLast = static_cast<float>(e.elapsed);

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "SdlText.h"
+#include "engine/DeveloperMode.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 
@@ -72,6 +73,7 @@ struct SdlBackend::Impl final : public Renderer {
         SDL_Texture* tex = nullptr;
         SDL_Texture* grey = nullptr;
         bool greyTried = false;
+        bool opaque = false; // no alpha channel (a JPEG): drawn without blending when untinted
         int w = 0, h = 0;
     };
     std::unordered_map<std::string, Image> images;
@@ -127,6 +129,7 @@ struct SdlBackend::Impl final : public Renderer {
 
     // p runs counter-clockwise in node space from the node's bottom left.
     void quad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
+        if (tex && uv && copyUpright(tex, p, uv, c)) return;
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i)
             v[i] = {p[i], c, uv ? uv[i] : SDL_FPoint{0, 0}};
@@ -140,6 +143,32 @@ struct SdlBackend::Impl final : public Renderer {
             return;
         }
         geometry(tex, v, 4, kIdx, 6);
+    }
+
+    // An upright, unturned picture (a background tile, a sprite, a line of text) is a plain
+    // copy: far cheaper than two textured triangles, above all in the software renderer.
+    bool copyUpright(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4], SDL_Color c) {
+        auto same = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+        const bool upright = same(p[0].y, p[1].y) && same(p[0].x, p[3].x) && same(p[1].x, p[2].x) &&
+                             same(p[2].y, p[3].y) && p[1].x > p[0].x && p[3].y < p[0].y;
+        // uv runs bottom left, bottom right, top right, top left: u growing rightwards, v downwards.
+        const bool straight = uv[0].x < uv[1].x && uv[3].y < uv[0].y && same(uv[0].x, uv[3].x) &&
+                              same(uv[1].x, uv[2].x) && same(uv[0].y, uv[1].y) && same(uv[2].y, uv[3].y);
+        if (!upright || !straight) return false;
+        if (clipEmpty) return true;
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+        const SDL_Rect src{int(std::lround(uv[3].x * float(tw))), int(std::lround(uv[3].y * float(th))),
+                           int(std::lround((uv[1].x - uv[3].x) * float(tw))),
+                           int(std::lround((uv[1].y - uv[3].y) * float(th)))};
+        if (src.w <= 0 || src.h <= 0) return false;
+        const SDL_FRect dst{p[3].x, p[3].y, p[1].x - p[0].x, p[0].y - p[3].y};
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyF(renderer, tex, &src, &dst);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return true;
     }
 
     // An axis-aligned quad that is not upright: turned by quarter turns or mirrored.
@@ -175,6 +204,18 @@ struct SdlBackend::Impl final : public Renderer {
     void drawRect(const Affine& t, const Rect& r, Color4B fill) override {
         SDL_FPoint p[4];
         rectCorners(designToFrame * t, r, p);
+        auto same = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+        if (same(p[0].y, p[1].y) && same(p[0].x, p[3].x) && same(p[1].x, p[2].x) && same(p[2].y, p[3].y) &&
+            p[1].x > p[0].x && p[3].y < p[0].y) {
+            // An upright rectangle is a fill, and an opaque fill needs no blending.
+            if (clipEmpty) return;
+            const SDL_FRect box{p[3].x, p[3].y, p[1].x - p[0].x, p[0].y - p[3].y};
+            SDL_SetRenderDrawColor(renderer, fill.r, fill.g, fill.b, fill.a);
+            if (fill.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRectF(renderer, &box);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            return;
+        }
         quad(nullptr, p, nullptr, toSdl(fill));
     }
 
@@ -219,6 +260,7 @@ struct SdlBackend::Impl final : public Renderer {
         it->second.tex = SDL_CreateTextureFromSurface(renderer, loaded.get());
         if (!it->second.tex) return nullptr;
         SDL_SetTextureBlendMode(it->second.tex, SDL_BLENDMODE_BLEND);
+        it->second.opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette;
         it->second.w = loaded->w;
         it->second.h = loaded->h;
         return &it->second;
@@ -260,6 +302,9 @@ struct SdlBackend::Impl final : public Renderer {
         SDL_FPoint p[4];
         rectCorners(designToFrame * t, dst, p);
         SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+        // An opaque picture drawn at full opacity needs no blending, which is most of a frame's
+        // pixels (the backgrounds) and the dearest part of blending in software.
+        SDL_SetTextureBlendMode(tex, img->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         quad(tex, p, uv, toSdl(grey ? greyed(tint) : tint));
     }
 
@@ -273,7 +318,8 @@ struct SdlBackend::Impl final : public Renderer {
         }
         drawRect(t, dst, fill);
         drawRectOutline(t, dst, edge);
-        if (label.empty() || dst.size.width <= 4 || dst.size.height <= 4) return;
+        // A file name is for the developer, not for the player.
+        if (label.empty() || !isDeveloperMode() || dst.size.width <= 4 || dst.size.height <= 4) return;
         TextStyle st;
         st.fontSize = std::clamp(dst.size.height * 0.18f, 8.0f, 16.0f);
         st.color = {255, 255, 255, tint.a};
@@ -456,13 +502,20 @@ struct SdlBackend::Impl final : public Renderer {
         ensureTarget();
         SDL_SetRenderTarget(renderer, target);
         SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-        SDL_RenderClear(renderer);
         designToFrame = d2f;
         SDL_Rect vp{int(std::lround(viewport.minX())), int(std::lround(viewport.minY())),
                     int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))};
+        // The letterbox only where the design leaves some; the design area is filled without
+        // blending (the software renderer would otherwise blend every pixel of it).
+        Size out = outputSize();
+        if (vp.x > 0 || vp.y > 0 || vp.x + vp.w < int(out.width) || vp.y + vp.h < int(out.height)) {
+            SDL_SetRenderDrawColor(renderer, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+            SDL_RenderClear(renderer);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, kDesignClear.r, kDesignClear.g, kDesignClear.b, kDesignClear.a);
         SDL_RenderFillRect(renderer, &vp);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         // Nothing of the scene reaches the letterbox.
         clips.assign(1, vp);
         applyClip();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
@@ -74,6 +75,15 @@ bool writeFileAtomically(const std::string& path, const std::string& data, std::
     return true;
 }
 
+bool isSettable(const Json& v) {
+    return v.is_string() || v.is_number() || v.is_boolean();
+}
+
+long long fileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
 std::optional<std::string> readFile(const std::string& path, bool* missing) {
     *missing = false;
     std::ifstream in(path, std::ios::binary);
@@ -88,17 +98,16 @@ std::optional<std::string> readFile(const std::string& path, bool* missing) {
 }
 
 // Moves a damaged file out of the way, keeping it for a person to look at.
-void setAside(const std::string& path) {
+void setAside(const std::string& path, const char* why) {
     const std::string base = path + ".corrupt-" + std::to_string(clock().wallSeconds());
     std::string target = base;
     for (int n = 1; exists(target); ++n)
         target = base + "-" + std::to_string(n);
     if (::rename(path.c_str(), target.c_str()) == 0) {
-        logInfo("UserDefault: %s is not a JSON object; moved it to %s and started from defaults", path.c_str(),
-                target.c_str());
+        logInfo("UserDefault: %s %s; moved it to %s and started from defaults", path.c_str(), why, target.c_str());
     } else {
-        logInfo("UserDefault: %s is not a JSON object and cannot be moved aside (%s); starting from defaults",
-                path.c_str(), std::strerror(errno));
+        logInfo("UserDefault: %s %s and cannot be moved aside (%s); starting from defaults", path.c_str(), why,
+                std::strerror(errno));
     }
 }
 
@@ -117,6 +126,11 @@ void UserDefault::load() {
     loaded_ = true;
     values_ = Json::object();
     path_ = FileUtils::getInstance().getWritablePath() + kFileName;
+    removeStaleTemporaryFiles();
+    if (fileSize(path_) > kMaxFileBytes) {
+        setAside(path_, "is far larger than any settings file");
+        return;
+    }
     bool missing = false;
     std::optional<std::string> text = readFile(path_, &missing);
     if (!text) {
@@ -125,13 +139,30 @@ void UserDefault::load() {
     }
     std::optional<Json> parsed = parseJson(*text);
     if (!parsed || !parsed->is_object()) {
-        setAside(path_);
+        setAside(path_, "is not a JSON object");
         return;
     }
     values_ = std::move(*parsed);
 }
 
-void UserDefault::reloadForTests() {
+void UserDefault::removeStaleTemporaryFiles() {
+    // This process has no save under way while it loads, so every temporary file is a leftover.
+    std::string dir = dirOf(path_);
+    if (dir == ".") dir = "./";
+    const std::string prefix = std::string(kFileName) + ".tmp-";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    int removed = 0;
+    while (dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (::unlink((dir + name).c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    if (removed > 0) logInfo("UserDefault: removed %d temporary file(s) of interrupted saves", removed);
+}
+
+void UserDefault::reload() {
     load();
 }
 
@@ -200,6 +231,20 @@ void UserDefault::setDoubleForKey(const std::string& key, double value) {
 void UserDefault::deleteValueForKey(const std::string& key) {
     ensureLoaded();
     if (values_.erase(key) > 0) save();
+}
+
+void UserDefault::setValuesForKeys(const Json& values) {
+    ensureLoaded();
+    if (!values.is_object()) return;
+    bool changed = false;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (!isSettable(it.value())) continue;
+        auto old = values_.find(it.key());
+        if (old != values_.end() && old->type() == it.value().type() && *old == it.value()) continue;
+        values_[it.key()] = it.value();
+        changed = true;
+    }
+    if (changed) save();
 }
 
 void UserDefault::flush() {

@@ -18,6 +18,10 @@ constexpr float kShowSeconds = 1.0f;
 constexpr float kShowCallBackSeconds = 2.0f;
 // Marks a toast's root on the scene, so that the shown toasts can be read back.
 constexpr const char* kToastMark = "dialog_tip";
+constexpr float kTextMarginX = 25;
+constexpr float kTextMarginY = 20;
+// The least room between a toast's box and the screen's edges.
+constexpr float kScreenMargin = 20;
 
 std::string layoutFile() {
     return std::string(getUiFileName(g_enum_n_ui_file_name_id::PORMPT_BOX_PANEL));
@@ -53,12 +57,19 @@ engine::ui::WidgetPtr DialogTip::makeToast(const std::string& text) {
 
     auto label = findWidget<Text>(toast, "Label_2", file);
     label->setString(text);
-    const engine::Size textSize = label->getContentSize();
+    engine::Size textSize = label->getContentSize();
+    // A long text wraps: the box grows up to the screen's width less a margin on each side.
+    const float widest = visible.width - 2 * kScreenMargin - 2 * kTextMarginX;
+    if (textSize.width > widest) {
+        label->setTextAreaSize({widest, 0});
+        textSize = label->getTextSize();
+        label->setTextAreaSize({widest, textSize.height});
+    }
     label->setAnchorPoint({0.0f, 1.0f});
-    label->setPosition(25, textSize.height + 20);
+    label->setPosition(kTextMarginX, textSize.height + kTextMarginY);
 
     // The box grows with the text, line breaks included: 25 left and right, 20 above and below.
-    box->setContentSize({textSize.width + 50, textSize.height + 40});
+    box->setContentSize({textSize.width + 2 * kTextMarginX, textSize.height + 2 * kTextMarginY});
     return toast;
 }
 

@@ -539,7 +539,11 @@ void Enemy::onEnemyMovementEvent(EnemyMovementEvent kind, const std::string& nam
         }
     }
     behaviourStep();
+    // The blow the hero has not resolved by now is dropped, and its strike with it: left pending,
+    // the next blow signalled by a skill or the tutorial would be charged against the shields,
+    // and a guard would read this strike's HIT results.
     f.isEnemyAttackEvent = false;
+    dropStrike();
 }
 
 void Enemy::onEnemyFrameEvent(const std::string& rawName) {

@@ -128,16 +128,15 @@ engine::NodePtr Player::create(std::vector<GeneralsPtr> heroes) {
     resurrectionReason = resurrecNone;
     curSwitchType = switchNone;
     initHeroSoundEft();
-    auto& armatures = engine::ArmatureDataManager::getInstance();
-    armatures.addArmatureFileInfo("res/effect/battle/effect_critical.ExportJson");
-    armatures.addArmatureFileInfo("res/armature/skill/battleScene/change_weapon.csb");
+    registerEffectFile("res/effect/battle/effect_critical.ExportJson");
+    registerEffectFile("res/armature/skill/battleScene/change_weapon.csb");
     for (const auto& h : holdWeapons) {
         if (!h) continue;
         if (auto it = h->effects_defense.find(h->getAttributeStringType()); it != h->effects_defense.end())
-            armatures.addArmatureFileInfo(it->second.effectArmatureFile);
+            registerEffectFile(it->second.effectArmatureFile);
         for (const auto& [nature, eft] : h->effects_hurt) {
             (void)nature;
-            armatures.addArmatureFileInfo(eft.effectArmatureFile);
+            registerEffectFile(eft.effectArmatureFile);
         }
     }
     for (const auto& h : holdWeapons) {
@@ -341,14 +340,28 @@ void Player::curPlaySoundEftList() {
     }
 }
 
+void Player::registerEffectFile(const std::string& file) {
+    if (file.empty()) return;
+    auto& store = engine::ArmatureDataManager::getInstance();
+    // A file registered already (the login's warm-up) is someone else's to keep.
+    if (store.isArmatureFileRegistered(file)) return;
+    if (store.addArmatureFileInfo(file)) registeredEffectFiles_.push_back(file);
+}
+
 void Player::onExit() {
     if (layer) layer->unschedule(kFrameUpdateKey);
+    // The frame-animation data this battle registered goes with it (the next battle registers its
+    // own); what was registered before, by the login's warm-up or other screens, stays. The engine keeps no sprite
+    // frames of its own, so there are none to drop.
+    for (const auto& file : registeredEffectFiles_)
+        engine::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
+    registeredEffectFiles_.clear();
     skeleton.reset();
     attackEffect.reset();
     defenseEffect.reset();
     hurtEffect_.reset();
     criticalEffect_.reset();
-    heroReviveTimes = 0;
+    clearReviceTimes();
     for (const auto& s : hero_sound_list)
         if (g_sound) g_sound->unloadEffect(s);
     actionHurtKeyFrame = false;
@@ -547,11 +560,12 @@ void Player::setAnimationCallback() {
 }
 
 void Player::playDefenseEffect() {
+    // The guard's flash only: the hero's own "defense" runs on through the guard, so the DEF triggers
+    // and the end of the defence keep their time.
     if (defenseEffect) {
         defenseEffect->setVisible(true);
         if (auto a = std::dynamic_pointer_cast<engine::Armature>(defenseEffect)) a->getAnimation().play("defense");
     }
-    playAniByName(playerAniSeq::DEFENSE);
 }
 
 void Player::updateActionCheck() {
@@ -662,6 +676,9 @@ void Player::reviveState() {
 }
 
 void Player::resertDeefenseState() {
+    // A blow whose signal is lowered unresolved never reaches the hero: its strike goes too.
+    if (g_battleFlags.isEnemyAttackEvent)
+        if (auto e = enemyActor()) e->dropStrike();
     g_battleFlags.isEnemyAttackEvent = false;
     isStartDefense = false;
     defenseTimer = 0;
@@ -934,11 +951,16 @@ void Player::updateGameDate() {
 // --- damage to the monster ---
 
 double Player::queryAttackPoint() {
-    const double now = skills().getBufferValue(E::GENERALS_AP_POINT_ADD);
-    // A one-shot bonus answers only the first query of a hit frame: keep what that query
-    // took, so the damage of the blow gets it too.
-    if (!frameAttackPoint_) return now;
-    return std::max(*frameAttackPoint_, now);
+    // The buff engine answers the largest standing bonus plus a pending one-shot one, which that answer
+    // uses up. A one-shot bonus the hit frame took before the blow's damage is added back here, so it
+    // reaches the blow beside any one-shot bonus that came since, and the standing one counts once.
+    return skills().getBufferValue(E::GENERALS_AP_POINT_ADD) + frameOneShotPoint_.value_or(0.0);
+}
+
+double Player::equationAttackPoint() {
+    // A skill's damage takes the buff engine's answer as it stands; the one-shot bonus a hit frame
+    // holds belongs to that frame's blow.
+    return skills().getBufferValue(E::GENERALS_AP_POINT_ADD);
 }
 
 double Player::damageBase(double apPoint) {
@@ -1009,8 +1031,11 @@ void Player::heroHitFrame() {
     std::vector<SkillReturnInfo> LC;
     if (crit) LC = s.setSkillTriggerState(T::CRIT);
     bool takenOver = SkillSystem::findSkillEffectInfo(LC, E::ENEMY_HURT_MULTIPLE).has_value();
-    // The attack's point bonus is asked once here and kept for the blow's own damage.
-    frameAttackPoint_ = s.getBufferValue(E::GENERALS_AP_POINT_ADD);
+    // A one-shot point bonus pending now is used up by this first query; the second answers the
+    // standing bonus alone, so their difference is the one-shot part, kept for the blow's damage.
+    const double withOneShot = s.getBufferValue(E::GENERALS_AP_POINT_ADD);
+    const double standing = s.getBufferValue(E::GENERALS_AP_POINT_ADD);
+    frameOneShotPoint_ = std::max(0.0, withOneShot - standing);
     double V = getHeroCurAttack({}) * (crit ? 1.5 : 1);
     if (SkillSystem::findSkillEffectInfo(L2, E::ENEMY_SECKILL) && e) V = e->getMaxHp();
     std::vector<SkillReturnInfo> LH;
@@ -1030,7 +1055,7 @@ void Player::heroHitFrame() {
         setEnemyDamageValue(damage);
     }
     if (!blocked && leech > 0 && weapon) s.addBufferHpAdd({weapon}, damage * leech, 1);
-    frameAttackPoint_.reset();
+    frameOneShotPoint_.reset();
     frameCrit_.reset();
     isHeroKeyFrame = true;
     g_battleFlags.isResetAttackChargePercent = true;
@@ -1039,18 +1064,18 @@ void Player::heroHitFrame() {
 
 int Player::handleEquationEnemyHurtMultiple(const SkillReturnInfo& info) {
     const double m = info.nEffectType == E::ENEMY_HURT_MULTIPLE ? info.nValue : 1;
-    return int(ceilWhole(damageBase(queryAttackPoint()) * absorptionSum() * m));
+    return int(ceilWhole(damageBase(equationAttackPoint()) * absorptionSum() * m));
 }
 
 double Player::handleEquationEnemyHurtMultipleAndCobmoPercent(double a, double b) {
-    return damageBase(queryAttackPoint()) * absorptionSum() * (a + b * g_battleFlags.attackCombo);
+    return damageBase(equationAttackPoint()) * absorptionSum() * (a + b * g_battleFlags.attackCombo);
 }
 
 double Player::handleEquationEnemyHurtMultipleAndGenralsHpReduce(double cost, double k) {
     if (auto e = enemyActor()) e->setHeroDamageValue(cost);
     showDamage(cost);
     g_battleFlags.isShowHeroDamage = true;
-    return damageBase(queryAttackPoint()) * absorptionSum() * k;
+    return damageBase(equationAttackPoint()) * absorptionSum() * k;
 }
 
 double Player::handleEquationEnemyFireAttributeHurtPoint(double v) {

@@ -271,6 +271,8 @@ private:
     double damageBase(double apPoint);
     double absorptionSum();
     double queryAttackPoint();
+    double equationAttackPoint();
+    void registerEffectFile(const std::string& file);
     void initHeroSoundEft();
     void curPlaySoundEftList();
     void applyGradeValues(const BaseGenerals& hero);
@@ -286,8 +288,11 @@ private:
     std::string pendingAnimation_;
     bool hasPendingAnimation_ = false;
     std::string lastHitEvent_, lastEffectEvent_;
-    // The attack's point bonus the hit frame has already taken from the buff engine.
-    std::optional<double> frameAttackPoint_;
+    // The one-shot part of the attack's point bonus that the hit frame took from the buff engine
+    // before the blow's damage.
+    std::optional<double> frameOneShotPoint_;
+    // The frame-animation files this battle registered, removed again at its exit.
+    std::vector<std::string> registeredEffectFiles_;
     // The critical roll of the hit frame being computed.
     std::optional<bool> frameCrit_;
     SkillSystem neutralSkills;

@@ -58,8 +58,10 @@ int platformType() {
     return g_nativeplatform ? g_nativeplatform->getPlatformType() : BuildSettings::platform();
 }
 
-void transportFailure(const std::string& word, const std::string& why) {
+void transportFailure(const HttpPendingRequest& request, const std::string& why) {
+    const std::string& word = request.word;
     engine::debugLog("http: %s failed: %s", word.c_str(), why.c_str());
+    if (request.onTransportFailure && request.onTransportFailure()) return;
     switch (platformType()) {
     case g_n_platform::KT_PLATFORM_MI:
         g_b_mi_login_wait = false;
@@ -172,7 +174,8 @@ void setHttpRequestInterceptor(HttpRequestInterceptor interceptor) {
     requestInterceptor() = std::move(interceptor);
 }
 
-void sendFinlaHttpJson(int apiId, const Json& fields, HttpCallback callback, bool withLoginKeys, bool toDirectory) {
+void sendFinlaHttpJson(int apiId, const Json& fields, HttpCallback callback, bool withLoginKeys, bool toDirectory,
+                       HttpTransportFailure onTransportFailure) {
     const std::string word(getHttpApiWord(apiId));
     if (word.empty()) {
         engine::reportError("no request has the id " + std::to_string(apiId));
@@ -181,7 +184,7 @@ void sendFinlaHttpJson(int apiId, const Json& fields, HttpCallback callback, boo
     const Json body = requestFields(fields, withLoginKeys);
     if (isDebug) engine::logLine("http: " + word + " data=" + dumpJson(maskHttpSecrets(body)));
 
-    HttpPendingRequest pending{word, g_sessionNumber, std::move(callback)};
+    HttpPendingRequest pending{word, g_sessionNumber, std::move(callback), std::move(onTransportFailure)};
     if (requestInterceptor()) {
         requestInterceptor()(std::move(pending), body);
         return;
@@ -209,12 +212,12 @@ void handleHttpCompletion(const HttpPendingRequest& request, const engine::HttpR
         engine::debugLog("http: %s answered after its session ended; dropped", request.word.c_str());
         return;
     }
-    if (!response.finished) return transportFailure(request.word, response.error);
-    if (response.status != 200) return transportFailure(request.word, "HTTP status " + std::to_string(response.status));
+    if (!response.finished) return transportFailure(request, response.error);
+    if (response.status != 200) return transportFailure(request, "HTTP status " + std::to_string(response.status));
     if (!nestsWithin(response.body, kMaxHttpReplyDepth))
-        return transportFailure(request.word, "the reply nests deeper than " + std::to_string(kMaxHttpReplyDepth));
+        return transportFailure(request, "the reply nests deeper than " + std::to_string(kMaxHttpReplyDepth));
     std::optional<Json> reply = engine::parseJson(response.body);
-    if (!reply || !reply->is_object()) return transportFailure(request.word, "the reply is not a JSON object");
+    if (!reply || !reply->is_object()) return transportFailure(request, "the reply is not a JSON object");
 
     if (isDebug) {
         engine::logLine("http: " + request.word + " reply:");

@@ -14,6 +14,9 @@
 // ok is false when the reply carries a `status` other than 200; the reply is
 // the decoded object either way. Not called at all for a transport failure.
 using HttpCallback = std::function<void(bool ok, const engine::Json& reply)>;
+// Takes a transport failure over from the forced logout: answers true when it
+// has dealt with the failure, false to let the forced logout run after all.
+using HttpTransportFailure = std::function<bool()>;
 
 // A request with the login keys. fields may be null (no fields of its own).
 void sendHttpJson(int apiId, const engine::Json& fields = nullptr, HttpCallback callback = nullptr);
@@ -21,7 +24,7 @@ void sendHttpJson(int apiId, const engine::Json& fields = nullptr, HttpCallback 
 // record; toDirectory sends to the directory server instead of the game server.
 // The caller's fields are copied, never changed.
 void sendFinlaHttpJson(int apiId, const engine::Json& fields, HttpCallback callback, bool withLoginKeys,
-                       bool toDirectory);
+                       bool toDirectory, HttpTransportFailure onTransportFailure = nullptr);
 
 // The API root of the chosen game server, kept across logouts.
 void setHttpUrl(const std::string& url);
@@ -59,6 +62,7 @@ struct HttpPendingRequest {
     std::string word;
     std::uint64_t session = 0;
     HttpCallback callback;
+    HttpTransportFailure onTransportFailure = nullptr;
 };
 // The completion of one request: drops it when its session has ended, turns a
 // failed transfer, an HTTP status other than 200 or a text that is not a JSON

@@ -184,10 +184,13 @@ void setHttpTip(const Json& code) {
 void httpLogicGameError(const std::string& message) {
     // The title comes from a timer of its own, not from the toast: a scene
     // change within the two seconds would take the toast, and its action, along.
+    // A logout from a frozen screen (the battle's pause menu sets the time scale to 0) must still get
+    // the player out: the game runs at normal speed again, and the title's timer counts real time.
+    auto& scheduler = engine::Director::getInstance().getScheduler();
+    scheduler.setTimeScale(1.0f);
     if (g_dialogtip) g_dialogtip->setShowCallBack(message, [] {});
     endSession();
     clearLoginData();
-    engine::Director::getInstance().getScheduler().schedule([](float) { reCreateMainMenu(); }, nullptr,
-                                                            kForcedLogoutTitleDelay, 0, 0.0f, false,
-                                                            "forced-logout-title-" + std::to_string(++g_forcedLogouts));
+    scheduler.schedule([](float) { reCreateMainMenu(); }, nullptr, kForcedLogoutTitleDelay, 0, 0.0f, false,
+                       "forced-logout-title-" + std::to_string(++g_forcedLogouts), {}, false, true);
 }

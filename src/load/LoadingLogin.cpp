@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
+#include "http/HttpJson.h"
 #include "manager/ManagerGuide.h"
 #include "sound/Sound.h"
 
@@ -66,6 +67,8 @@ void LoadingLogin::load(LoadStepList steps) {
     n_frames = 0;
     s_loading_text = kLoadingText;
     b_handed_over = false;
+    b_stopped = false;
+    n_session = currentSessionNumber();
 
     engine::NodePtr root = layer->getChildByTag(kLayoutTag);
     std::weak_ptr<engine::ui::Text> weakTip = engine::ui::findWidget<engine::ui::Text>(root, "Label_9", kLayoutFile);
@@ -80,15 +83,33 @@ void LoadingLogin::load(LoadStepList steps) {
     layer->schedule([self](float) { self->update(); }, 0.0f, kUpdateKey);
 }
 
+bool LoadingLogin::stopIfSessionEnded() {
+    if (b_stopped) return true;
+    if (currentSessionNumber() == n_session) return false;
+    b_stopped = true;
+    engine::logInfo("login loading screen: the login ended at step %zu of %zu; nothing more is loaded",
+                    n_step_index, t_steps.size());
+    // The bar stays as it was until the title replaces this scene; what is left is not run.
+    t_steps.clear();
+    if (auto layer = layer_.lock()) {
+        layer->unschedule(kTipKey);
+        // Last: the schedule holds this object.
+        layer->unschedule(kUpdateKey);
+    }
+    return true;
+}
+
 void LoadingLogin::update() {
     auto layer = layer_.lock();
-    if (!layer || b_handed_over) return;
+    if (!layer || b_handed_over || stopIfSessionEnded()) return;
     ++n_frames;
     const std::size_t n = t_steps.size();
 
     // a. One step per slot of eleven frames; the index moves on also when none is left.
     if (n_frame_counter > kFramesBetweenSteps - 1) {
         if (n_step_index <= n) t_steps[n_step_index - 1].run();
+        // A step that ends the session (its request failed at once) leaves nothing to go on with.
+        if (stopIfSessionEnded()) return;
         ++n_step_index;
         n_frame_counter = 0;
     }

@@ -2,6 +2,7 @@
 // The login loading screen: runs the login's load steps a few frames apart
 // behind a progress bar and rotating tips, then opens the scene it was given
 // (the home page) or lets the tutorial continue.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
     int getShownPercent() const { return n_show_percent; }
     int getFrameCount() const { return n_frames; }
     bool hasHandedOver() const { return b_handed_over; }
+    // A logout ended the login this screen loads: its steps stopped, and it will hand over to nothing.
+    bool hasStopped() const { return b_stopped; }
     engine::NodePtr getLayer() const { return layer_.lock(); }
 
     // Frames between two steps, and the step of the percent shown per frame.
@@ -42,6 +45,9 @@ private:
     LoadingLogin() = default;
     void update();
     void handOver();
+    // The screen belongs to the login session it was started in; once that has ended (a forced
+    // logout) nothing more is built and nothing is handed over. True when it stopped.
+    bool stopIfSessionEnded();
 
     std::weak_ptr<engine::Node> layer_;
     int n_scene_id = 0;
@@ -53,6 +59,8 @@ private:
     int n_frames = 0;
     std::string s_loading_text;
     bool b_handed_over = false;
+    bool b_stopped = false;
+    std::uint64_t n_session = 0;
 };
 
 inline constexpr const char* kLoadingText = "正在加载游戏资源，请稍后";

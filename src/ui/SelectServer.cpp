@@ -8,6 +8,7 @@
 
 #include "BuildSettings.h"
 #include "GameGlobal.h"
+#include "GameMain.h"
 #include "LoadgameUI.h"
 #include "dialog/DialogTip.h"
 #include "engine/Action.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "http/HttpApi.h"
 #include "http/HttpJson.h"
+#include "http/HttpTip.h"
+#include "manager/ManagerUserData.h"
 #include "platform/ChannelLoginState.h"
 #include "platform/NativePlatform.h"
 #include "platform/PlatformBridge.h"
@@ -161,6 +164,11 @@ std::optional<std::string> serverHostForUrl(std::string_view host) {
     const bool bracketed = inner.size() >= 2 && inner.front() == '[' && inner.back() == ']';
     if (bracketed) inner = inner.substr(1, inner.size() - 2);
     if (inner.find(':') != std::string_view::npos) {
+        // inet_pton reads up to a NUL: whatever follows one would ride along into the URL unchecked.
+        const bool literalChars = std::all_of(inner.begin(), inner.end(), [](char c) {
+            return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+        });
+        if (!literalChars) return std::nullopt;
         in6_addr address{};
         const std::string text(inner);
         if (inet_pton(AF_INET6, text.c_str(), &address) != 1) return std::nullopt;
@@ -257,7 +265,10 @@ void SelectServer::reset() {
 void SelectServer::init(engine::Node* parent) {
     if (auto old = layer_.lock()) old->removeFromParent();
     enterBox_.reset();
-    listArrived_ = false;
+    boxBuilt_ = false;
+    listFresh_ = false;
+    // A request of an earlier layer may still be out; this layer asks for its own.
+    listRequested_ = false;
     if (!parent) return;
     auto layer = engine::Layer::create();
     layer->setName("select_server_layer");
@@ -267,31 +278,52 @@ void SelectServer::init(engine::Node* parent) {
 }
 
 void SelectServer::getSeverList() {
+    if (listRequested_) return;
+    listRequested_ = true;
     std::weak_ptr<SelectServer> weak = weak_from_this();
     sendFinlaHttpJson(
         g_enum_http_api_id::SERVER, Json{{"is_online", 2}},
         [weak](bool ok, const Json& reply) {
             auto self = weak.lock();
             if (!self) return;
+            self->listRequested_ = false;
             if (!ok) {
                 if (g_dialogtip) g_dialogtip->setShow(std::string(kConnectFailedMessage));
                 return;
             }
             self->onServerList(reply);
         },
-        false, true);
+        false, true, [weak] {
+            // A logged-in player who loses the directory loses the game server too, as any lost request
+            // says. Before a login there is nothing to clean up: a forced logout would only bring a new
+            // title that asks again, and fails again, for ever.
+            if (g_manageruserdata) return false;
+            auto self = weak.lock();
+            if (!self) return true;
+            self->listRequested_ = false;
+            self->onListUnavailable();
+            return true;
+        });
 }
 
 void SelectServer::onServerList(const Json& reply) {
     // The layer that asked may have gone with its title.
     if (!layer_.lock()) return;
-    servers_ = readServerList(reply);
-    if (servers_.empty()) {
+    std::vector<ServerEntry> servers = readServerList(reply);
+    if (servers.empty()) {
         engine::logInfo("server list: no usable game server in the directory's reply");
         if (g_dialogtip) g_dialogtip->setShow(std::string(kConnectFailedMessage));
         return;
     }
-    listArrived_ = true;
+    servers_ = std::move(servers);
+    listFresh_ = true;
+    buildEnterBox();
+}
+
+void SelectServer::onListUnavailable() {
+    if (g_dialogtip) g_dialogtip->setShow(std::string(kHttpConnectFailedMessage));
+    if (!layer_.lock()) return;
+    listFresh_ = false;
     buildEnterBox();
 }
 
@@ -311,15 +343,24 @@ void SelectServer::buildEnterBox() {
     enterBox_ = box;
 
     auto& settings = engine::UserDefault::getInstance();
-    const ServerEntry* stored = storedEntry();
     // A stored address that no longer reads as one (an edited settings file) is no stored choice.
-    std::optional<std::string> storedHost;
-    std::optional<int> storedPort;
-    if (stored) {
-        storedHost = serverHostForUrl(settings.getStringForKey("loginIp"));
-        storedPort = serverPortOf(Json(settings.getStringForKey("loginPort")));
-    }
-    if (stored && storedHost && storedPort) {
+    const std::optional<std::string> storedHost = serverHostForUrl(settings.getStringForKey("loginIp"));
+    const std::optional<int> storedPort = serverPortOf(Json(settings.getStringForKey("loginPort")));
+    const bool storedUsable = storedHost && storedPort;
+    if (servers_.empty()) {
+        // No list has ever come: the choice stored at an earlier Enter stands in for it. The default
+        // platform, without one, keeps its own game server.
+        if (storedUsable) {
+            showInBox(settings.getStringForKey("loginName"), settings.getStringForKey("loginZone"),
+                      settings.getBoolForKey("loginNew"));
+            setIpAndPort(*storedHost, *storedPort);
+        } else if (onPlatform(g_n_platform::KT_PLATFORM_DEFAULT)) {
+            showInBox(std::string(kDefaultServerName), std::nullopt, true);
+            if (!getHttpUrl()) setApiRootFromAddress(BuildSettings::gameServer());
+        } else {
+            showInBox("", std::nullopt, true);
+        }
+    } else if (const ServerEntry* stored = storedEntry(); stored && storedUsable) {
         showInBox(settings.getStringForKey("loginName"), settings.getStringForKey("loginZone"), stored->b_new);
         setIpAndPort(*storedHost, *storedPort);
     } else {
@@ -329,13 +370,20 @@ void SelectServer::buildEnterBox() {
         showInBox(chosen->name, chosen->zone, chosen->b_new);
         setIpAndPort(chosen->ip, chosen->port);
     }
+    boxBuilt_ = true;
 
     std::weak_ptr<SelectServer> weak = weak_from_this();
     WidgetPtr serverBox = findWidget(box, "choice_servicer_bj_samll", kBoxFile);
     findWidget(box, "choice_servicer_selected", kBoxFile)->setVisible(false);
     findWidget(box, "district", kBoxFile)->setVisible(false);
     addPressHighlight(serverBox, kBoxFile, [weak] {
-        if (auto self = weak.lock()) self->openList();
+        auto self = weak.lock();
+        if (!self) return;
+        // Without a fresh list there is nothing worth listing: the tap asks the directory again.
+        if (self->listFresh_)
+            self->openList();
+        else
+            self->getSeverList();
     });
     WidgetPtr enter = findWidget(box, "Button_10", kBoxFile);
     enter->addTouchEventListener([weak](Widget* sender, engine::TouchPhase phase) {
@@ -360,7 +408,7 @@ void SelectServer::showInBox(const std::string& name, const std::optional<std::s
 
 void SelectServer::showServerList() {
     auto box = enterBox_.lock();
-    if (!box || !listArrived_) return;
+    if (!box || !boxBuilt_) return;
     bool shown = true;
     if (onPlatform(g_n_platform::KT_PLATFORM_MI)) shown = g_b_mi_login_ok;
     if (onPlatform(g_n_platform::KT_PLATFORM_UC)) shown = g_n_uc_login_ok;
@@ -436,25 +484,36 @@ void SelectServer::storeChoice() {
     auto box = enterBox_.lock();
     if (!box) return;
     const std::string zone = findWidget<engine::ui::Text>(box, "number", kBoxFile)->getString();
-    auto& settings = engine::UserDefault::getInstance();
-    for (const ServerEntry& e : servers_) {
-        if (!e.zone || *e.zone != zone) continue;
-        s_select_zone_name = e.desc;
-        s_select_zone_id = e.id;
-        settings.setIntegerForKey("loginId", static_cast<int>(std::clamp<long long>(e.id, INT32_MIN, INT32_MAX)));
-        settings.setStringForKey("loginIp", e.ip);
-        settings.setStringForKey("loginPort", std::to_string(e.port));
-        settings.setStringForKey("loginName", e.name);
-        settings.setStringForKey("loginDesc", e.desc);
-        settings.setStringForKey("loginStatus", e.status);
-        settings.setBoolForKey("loginNew", e.b_new);
-        settings.setStringForKey("loginZone", *e.zone);
+    const ServerEntry* chosen = nullptr;
+    for (const ServerEntry& e : servers_)
+        if (e.zone && *e.zone == zone) chosen = &e;
+    if (chosen) {
+        s_select_zone_name = chosen->desc;
+        s_select_zone_id = chosen->id;
+        // One write for the eight keys: a kill in between must never leave one server's id with
+        // another's address.
+        engine::UserDefault::getInstance().setValuesForKeys(
+            Json{{"loginId", static_cast<int>(std::clamp<long long>(chosen->id, INT32_MIN, INT32_MAX))},
+                 {"loginIp", chosen->ip},
+                 {"loginPort", std::to_string(chosen->port)},
+                 {"loginName", chosen->name},
+                 {"loginDesc", chosen->desc},
+                 {"loginStatus", chosen->status},
+                 {"loginNew", chosen->b_new},
+                 {"loginZone", *chosen->zone}});
     }
     box->setVisible(false);
 }
 
 void SelectServer::onEnter(Widget* button) {
     setButtonTouchTime(button);
+    const bool channel = onPlatform(g_n_platform::KT_PLATFORM_MI) || onPlatform(g_n_platform::KT_PLATFORM_UC);
+    if (channel && servers_.empty()) {
+        // A channel login needs a server of the list; none has come, so Enter asks for it again.
+        resetButtonTouchTime(button);
+        getSeverList();
+        return;
+    }
     if (onPlatform(g_n_platform::KT_PLATFORM_MI)) {
         if (g_b_mi_login_ok) {
             storeChoice();
@@ -475,7 +534,10 @@ void SelectServer::onEnter(Widget* button) {
         resetButtonTouchTime(button);
         return;
     }
+    // The default platform logs in through its own panel, whether or not a list has come: Enter leads
+    // there rather than leaving the player to guess that the background must be tapped.
     storeChoice();
+    if (auto parent = parent_.lock()) openTitleLoginPanel(parent.get());
 }
 
 void showUIServerList(engine::Node* parent) {

@@ -72,6 +72,8 @@ public:
 private:
     SelectServer() = default;
     void onServerList(const engine::Json& reply);
+    // The directory could not be reached: the box from the last list, or from the stored choice.
+    void onListUnavailable();
     void buildEnterBox();
     void showInBox(const std::string& name, const std::optional<std::string>& zone, bool isNew);
     void openList();
@@ -87,8 +89,13 @@ private:
     std::weak_ptr<engine::Node> parent_;
     std::weak_ptr<engine::Node> layer_;
     std::weak_ptr<engine::ui::Widget> enterBox_;
+    // The last usable list the directory sent in this run, kept across titles.
     std::vector<ServerEntry> servers_;
-    bool listArrived_ = false;
+    // The enter box stands on this panel's layer.
+    bool boxBuilt_ = false;
+    // The box was built from a list that came for this layer (else from an older list or the stored choice).
+    bool listFresh_ = false;
+    bool listRequested_ = false;
 };
 
 // Shows the server panel on the parent (the running scene when null) and fetches the list.
@@ -97,3 +104,5 @@ void showUIServerList(engine::Node* parent);
 void flushUIServerList();
 
 inline constexpr std::string_view kConnectFailedMessage = "连接失败，请检查网络连接。";
+// The box's name for the default platform's own game server.
+inline constexpr std::string_view kDefaultServerName = "测试服";

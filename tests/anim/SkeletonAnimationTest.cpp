@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "AnimTestSupport.h"
+#include "engine/DeveloperMode.h"
 #include "engine/Json.h"
 #include "engine/Renderer.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -421,7 +422,12 @@ TEST_F(SkeletonTest, FixtureSkeletonHasSkinsBoxEventValuesAndAPlaceholderPicture
         }
         std::vector<std::string> texts;
     } r;
+    // The placeholder's name is for the developer: a player sees the box alone.
     s->visit(r, engine::Affine{}, 255, false);
+    EXPECT_THAT(r.texts, ::testing::IsEmpty());
+    engine::setDeveloperMode(true);
+    s->visit(r, engine::Affine{}, 255, false);
+    engine::setDeveloperMode(false);
     EXPECT_THAT(r.texts, ::testing::ElementsAre("hero_sword: attack_weak1"));
 }
 

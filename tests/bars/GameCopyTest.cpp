@@ -1,6 +1,7 @@
 // The game-mode strip: its cards against the opening levels, the activity
 // limits fetched from the local server into the activity screens' data, the
 // refusals, and the drifting clouds.
+#include <limits>
 #include <gmock/gmock.h>
 
 #include "BarsFixture.h"
@@ -291,6 +292,31 @@ TEST(ActivityLimitInfoTest, ReadsTodaysSumsWeekAndRefreshTime) {
         EXPECT_EQ(info.n_receive_time, 1000);
         EXPECT_TRUE(info.isExpired(1000 + c.openTime));
         EXPECT_EQ(info.isExpired(999 + c.openTime), false);
+    }
+}
+
+TEST(ActivityLimitInfoTest, ARefreshTimeNearTheIntegerLimitsNeverOverflowsTheExpiryTest) {
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    const long long receivedAt = 1'767'225'600;
+    struct Case {
+        const char* what;
+        Json openTime;
+        long long now;
+        bool expired;
+    } cases[] = {
+        {"the largest time: never", kMax, receivedAt + 1'000'000'000, false},
+        {"the largest time, at receipt", kMax, receivedAt, false},
+        {"the smallest time: at once", kMin, receivedAt, true},
+        {"a negative time: at once", -5, receivedAt, true},
+        {"beyond any integer: read as none", 1e300, receivedAt, true},
+        {"a clock far before receipt", 10, kMin, false},
+        {"a clock far after receipt", kMax - 1, kMax, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ActivityLimitInfo info = ActivityLimitInfo::fromJson(Json{{"openTime", c.openTime}}, receivedAt);
+        EXPECT_EQ(info.isExpired(c.now), c.expired);
     }
 }
 

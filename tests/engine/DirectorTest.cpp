@@ -83,6 +83,29 @@ TEST_F(DirectorTest, ReplacedSceneNeverFiresAgainEvenIfHeldElsewhere) {
     EXPECT_EQ(fired, at);
 }
 
+TEST_F(DirectorTest, ReplacingAllScenesCleansUpEveryScenePushedBeneath) {
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto base = logging("base", log), top = logging("top", log), next = logging("next", log);
+    director().replaceScene(base);
+    frames(1);
+    base->schedule([](float) {}, 1.0f, "t");
+    director().pushScene(top);
+    frames(1);
+    ASSERT_EQ(director().getSceneStackDepth(), 1u);
+    ASSERT_TRUE(director().getScheduler().isScheduled("t", base.get()));
+
+    director().replaceAllScenes(next);
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), next.get());
+    EXPECT_EQ(director().getSceneStackDepth(), 0u);
+    // The scene that was beneath is cleaned up (its work is gone), and a pop finds nothing to go back to.
+    EXPECT_FALSE(director().getScheduler().isScheduled("t", base.get()));
+    director().popScene();
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), next.get());
+    EXPECT_EQ(*log, (std::vector<std::string>{"base:enter", "base:exit", "top:enter", "top:exit", "next:enter"}));
+}
+
 TEST_F(DirectorTest, PopWithNothingBelowKeepsTheRunningScene) {
     director().popScene();
     frames(1);

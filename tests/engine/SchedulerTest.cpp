@@ -57,6 +57,26 @@ TEST_F(SchedulerTest, TimeScaleSlowsAndStopsTimers) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(SchedulerTest, AnUnscaledTimerCountsFrameTimeWhateverTheTimeScale) {
+    int scaled = 0, unscaled = 0;
+    auto& s = director().getScheduler();
+    s.schedule([&](float) { ++scaled; }, nullptr, 0, 0, 2.0f, false, "scaled");
+    s.schedule([&](float) { ++unscaled; }, nullptr, 0, 0, 2.0f, false, "unscaled", {}, false, true);
+    director().setTimeScale(0);
+    frames(119);
+    EXPECT_EQ(unscaled, 0);
+    frames(1);
+    EXPECT_EQ(unscaled, 1);
+    EXPECT_EQ(scaled, 0);
+    // Faster play does not bring it sooner either.
+    director().setTimeScale(4);
+    s.schedule([&](float) { ++unscaled; }, nullptr, 0, 0, 1.0f, false, "unscaled", {}, false, true);
+    frames(59);
+    EXPECT_EQ(unscaled, 1);
+    frames(1);
+    EXPECT_EQ(unscaled, 2);
+}
+
 TEST_F(SchedulerTest, NodeBoundSchedulesPauseWithTheNodeUnlessTheyIgnorePause) {
     auto n = Node::create();
     scene->addChild(n);

@@ -8,6 +8,7 @@
 
 #include "GameGlobal.h"
 #include "engine/Clock.h"
+#include "engine/anim/Armature.h"
 #include "LoadGameData.h"
 #include "game/BattleFlags.h"
 #include "game/Enemy.h"
@@ -52,10 +53,15 @@ protected:
         frame(0.01f);
         return *player;
     }
-    // One frame of the hero: its update, then its skeleton.
+    // One frame of the hero: its update, then its skeleton and the effects on its layer.
     void frame(float dt) {
         player->updateHeroFrame(dt);
         if (auto s = player->getSkeleton()) s->update(dt);
+        if (!player->layer) return;
+        // A copy: an effect's end may take it off the layer.
+        const auto children = player->layer->getChildren();
+        for (const auto& c : children)
+            if (auto a = std::dynamic_pointer_cast<engine::Armature>(c)) a->update(dt);
     }
     void run(double seconds, float dt = 1.0f / 60) {
         for (double t = 0; t < seconds - 1e-9; t += dt)

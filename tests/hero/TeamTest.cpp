@@ -122,6 +122,10 @@ TEST_P(ReviveEnd, TheKindDecidesWhoBringsTheHeroBack) {
     p.setPlayerStateAndCheckAction(S::REVIVE, true);
     frame(0.01f);
     EXPECT_EQ(p.getPlayerSmallState(), S::REVIVE);
+    // The revive flash ("change_weapons") plays first; its end brings the hero back.
+    EXPECT_FALSE(g_battleFlags.g_startScheduler) << "the hero came back before the flash ended";
+    for (int i = 0; i < 70; ++i)
+        frame(1.0f / 60);
     EXPECT_EQ(p.getPlayerState(), GetParam().stateAfter);
     EXPECT_EQ(enabled, GetParam().buttonEnabled);
     EXPECT_EQ(p.getResturrectionType(), Player::resurrecNone);

@@ -112,6 +112,26 @@ TEST_F(MiChannelTest, AFailedOrCancelledSdkLoginIsOpenedAgainByEnterButNotWhileO
     EXPECT_THAT(wordsSent(), Not(Contains("miLogin")));
 }
 
+TEST_F(MiChannelTest, WithoutAnyListEnterAsksTheDirectoryAgainInsteadOfLoggingIn) {
+    game->server().scriptFault("getServerList", devserver::Fault::drop(), 1);
+    EXPECT_EQ(watch(kCoverSeconds, "连接服务器失败。").toasts, 1);
+    EXPECT_EQ(sceneId(), -1);
+    ASSERT_NE(find("Button_10"), nullptr) << "a box to go on from";
+    setMiLoginCallBack(0, "123456", "mi-session");
+    tick();
+    ASSERT_TRUE(boxShown());
+    game->runFor(1.2);
+    // No server to log in to: Enter asks for the list, which comes now, and sends no login.
+    run("tap Button_10");
+    settle();
+    EXPECT_EQ(count("getServerList"), 2u);
+    EXPECT_THAT(wordsSent(), Not(Contains("miLogin")));
+    ASSERT_TRUE(boxShown());
+    run("tap Button_10");
+    loadingToHome();
+    EXPECT_THAT(wordsSent(), Contains("miLogin"));
+}
+
 TEST_F(MiChannelTest, ARefusedMiLoginLeavesTheSdkLoginNoLongerUnderWay) {
     untilServerBox();
     setMiLoginCallBack(0, "777", "s");

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -119,6 +120,37 @@ protected:
         run("tap registration_bt_land");
         loadingToHome();
         settle();
+    }
+
+    // Runs frames for `seconds` of game time and on until no request is in flight, a little real time
+    // apart so that replies land between them, counting the toasts of that text that appear and whether
+    // the running scene stayed the first title seen. Every frame is looked at: a toast's second of game
+    // time passes in a few milliseconds here.
+    struct Watch {
+        int toasts = 0;
+        bool titleKept = true;
+        engine::Scene* title = nullptr;
+    };
+    Watch watch(double seconds, const std::string& text) {
+        Watch w;
+        bool up = false;
+        auto& http = engine::HttpClient::getInstance();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (double t = 0; t < seconds || http.pendingCount() > 0; t += game->frameDelta()) {
+            if (std::chrono::steady_clock::now() > deadline) break;
+            game->frames(1);
+            const auto shown = toasts();
+            const bool now = std::find(shown.begin(), shown.end(), text) != shown.end();
+            w.toasts += now && !up;
+            up = now;
+            engine::Scene* scene = game->runningScene();
+            if (scene->getName() == "title") {
+                if (!w.title) w.title = scene;
+                w.titleKept = w.titleKept && scene == w.title;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return w;
     }
 
     std::vector<std::string> wordsSent() const { return game->requestWords(); }

@@ -291,5 +291,64 @@ TEST_F(LoginFlowTest, TheCleanUpDropsExactlyWhatTheLoadBuilt) {
     clearLoginData(); // twice is harmless
 }
 
+// A logout while the loading screen is still at its steps ends that login: nothing is built after the
+// clean-up, no heartbeat starts, and nothing is handed over to home.
+TEST_F(LoginFlowTest, ALogoutCutsTheLoadingScreenWhereverItIs) {
+    struct Case {
+        const char* what;
+        int afterStep; // the logout comes in the frame after this step ran
+    } cases[] = {{"at its first step", 1}, {"in the middle", 9}, {"at its last step", 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearLoginData();
+        game.reset();
+        game = std::make_unique<velmora::test::TestGame>(options());
+        openLoginPanel();
+        fillRegister(std::string("cut") + std::to_string(c.afterStep), "pass01", "pass01");
+        run("tap registration_bt_land");
+        ASSERT_TRUE(untilLoadingScreen()); // frame 1 of the loading screen; step k runs in frame 12 + 11 (k - 1)
+        game->frames(11 + 11 * (c.afterStep - 1) + 1);
+        httpLogicGameError("测试退出");
+
+        bool home = false;
+        for (int frame = 0; frame < 300; ++frame) {
+            game->frames(1);
+            home = home || sceneId() == g_enum_scene_id::HOME_PAGE_SCENE;
+        }
+        settle();
+        EXPECT_FALSE(home) << "handed over to home after the logout";
+        EXPECT_EQ(game->runningScene()->getName(), "title");
+        for (const void* dropped :
+             {(const void*)g_scenesequence, (const void*)g_managerfinghtconfig.get(),
+              (const void*)g_managerweapon.get(), (const void*)g_managermonster.get(), (const void*)g_managergood.get(),
+              (const void*)g_managerlevel.get(), (const void*)g_managerdrop.get(),
+              (const void*)g_manageruserdata.get(), (const void*)g_managersacred.get(),
+              (const void*)g_managerdropduplicate.get(), (const void*)g_managerActivitiesData.get(),
+              (const void*)g_managerBaseActivitiesData.get(), (const void*)g_managerheartbeat.get()})
+            EXPECT_EQ(dropped, nullptr) << "built after the clean-up";
+        const std::size_t beats = count("heartbeat");
+        game->runFor(61);
+        EXPECT_EQ(count("heartbeat"), beats);
+        EXPECT_EQ(beats, 0u);
+    }
+}
+
+TEST_F(LoginFlowTest, ALogoutAtTimeScaleZeroStillReturnsToTheTitle) {
+    registerAndEnter("pause01", "pass01");
+    auto& director = engine::Director::getInstance();
+    // The battle's pause menu stops the game's time.
+    director.setTimeScale(0);
+    httpLogicGameError("测试退出");
+    EXPECT_FLOAT_EQ(director.getTimeScale(), 1.0f) << "the logout sets the game's time going again";
+    // Even frozen again, the way back counts real time.
+    director.setTimeScale(0);
+    game->runFor(1.9);
+    EXPECT_EQ(sceneId(), g_enum_scene_id::HOME_PAGE_SCENE);
+    game->runFor(0.2);
+    EXPECT_EQ(sceneId(), -1);
+    EXPECT_EQ(game->runningScene()->getName(), "title");
+    director.setTimeScale(1);
+}
+
 } // namespace
 } // namespace login_test

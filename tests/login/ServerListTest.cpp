@@ -5,6 +5,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "http/HttpJson.h"
+#include "support/SaveCounter.h"
 #include "ui/SelectServer.h"
 
 namespace login_test {
@@ -43,6 +44,20 @@ TEST(ServerAddressTest, HostsThatCanBeDialledAndOnesThatCannot) {
     for (const Case& c : cases)
         EXPECT_EQ(serverHostForUrl(c.host), c.url) << '"' << c.host << '"';
     EXPECT_EQ(serverHostForUrl(std::string(63, 'a') + ".b"), std::string(63, 'a') + ".b");
+}
+
+TEST(ServerAddressTest, ANulOrAnyCharacterOutsideAnAddressIsRefused) {
+    using namespace std::string_literals;
+    // A NUL ends the text for the IPv6 parser, so whatever follows it used to ride along into the URL.
+    const std::vector<std::string> hosts = {
+        "::1\0@host:port/x?"s, "[::1\0]"s, "::1\0"s, "127.0.0.1\0"s, "localhost\0.evil"s,
+        "fe80::1%eth0",        "::1/128",   "::1 ",    "[::1]:80",       "::g",
+    };
+    for (const std::string& host : hosts) {
+        EXPECT_EQ(serverHostForUrl(host), std::nullopt) << testing::PrintToString(host);
+        const Json reply = {{"srvList", {{{"id", 1}, {"ip", host}, {"port", 9001}, {"zone", "1区"}}}}};
+        EXPECT_TRUE(readServerList(reply).empty()) << testing::PrintToString(host);
+    }
 }
 
 TEST(ServerAddressTest, PortsOfOneToSixtyFiveThousandFiveHundredThirtyFive) {
@@ -242,6 +257,31 @@ TEST_F(ServerPanelTest, PickingAServerFromTheListMakesItTheRootAndEnterStoresIt)
     EXPECT_EQ(s_select_zone_id, 2);
     EXPECT_EQ(s_select_zone_name, "描述2");
     EXPECT_EQ(visibleWidget("Button_10"), nullptr) << "Enter puts the box away";
+}
+
+TEST_F(ServerPanelTest, TheChoiceIsStoredInOneWriteSoThatNoKillCanMixTwoServers) {
+    // An earlier choice of another server, every key different.
+    engine::UserDefault::getInstance().setValuesForKeys({{"loginId", 1},
+                                                         {"loginIp", "10.0.0.1"},
+                                                         {"loginPort", "9001"},
+                                                         {"loginName", "旧服"},
+                                                         {"loginDesc", "旧区"},
+                                                         {"loginStatus", "1"},
+                                                         {"loginNew", true},
+                                                         {"loginZone", "1区"}});
+    serve({entry(2, 9002, true)});
+    openPanel();
+    testsupport::SaveCounter counter(game->writablePath());
+    ASSERT_TRUE(counter.ok());
+    run("tap Button_10");
+    // One write: a kill before it leaves the old choice whole, after it the new one.
+    EXPECT_EQ(counter.saves(), 1);
+    engine::UserDefault::getInstance().reloadForTests();
+    auto& settings = engine::UserDefault::getInstance();
+    EXPECT_EQ(settings.getIntegerForKey("loginId"), 2);
+    EXPECT_EQ(settings.getStringForKey("loginIp"), "127.0.0.1");
+    EXPECT_EQ(settings.getStringForKey("loginPort"), "9002");
+    EXPECT_EQ(settings.getStringForKey("loginZone"), "2区");
 }
 
 TEST_F(ServerPanelTest, AZoneSentAsANumberMatchesNothingAndEnterStoresNothing) {

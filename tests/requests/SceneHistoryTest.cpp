@@ -238,6 +238,55 @@ TEST_F(SceneHistoryTest, APushedHeroScreenAddsOneEntryAndItsPopRemovesIt) {
     }
 }
 
+TEST_F(SceneHistoryTest, AHundredRoundTripsThroughThePushedHeroScreensLeaveTheStackAsItWas) {
+    auto& director = engine::Director::getInstance();
+    auto& switcher = GameGlobal::getInstance();
+    switcher.setCurrentScene(HOME_PAGE_SCENE, true);
+    game->frames(1);
+    ASSERT_EQ(director.getSceneStackDepth(), 0u);
+    // Every way back from a pushed screen: its own pop, and the top bar's Back, which switches.
+    const struct Way {
+        const char* what;
+        std::vector<int> pushes;
+        int pops, backs;
+    } ways[] = {
+        {"the list, popped", {GENERALS_LIST}, 1, 0},
+        {"the list, Back", {GENERALS_LIST}, 0, 1},
+        {"details over the list, popped twice", {GENERALS_LIST, GENERALS_DETAILS}, 2, 0},
+        {"details over the list, Back twice", {GENERALS_LIST, GENERALS_DETAILS}, 0, 2},
+        {"details over the list, popped then Back", {GENERALS_LIST, GENERALS_DETAILS}, 1, 1},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        const std::vector<Shown> atHome = history();
+        for (int trip = 0; trip < 100; ++trip) {
+            for (int id : way.pushes) {
+                switcher.setPushScene(id, dataNamed("pick"));
+                game->frames(1);
+            }
+            for (int i = 0; i < way.pops; ++i) {
+                switcher.setPopScene();
+                game->frames(1);
+            }
+            for (int i = 0; i < way.backs; ++i) {
+                g_scenesequence->showLastScene();
+                game->frames(1);
+            }
+        }
+        EXPECT_EQ(director.getSceneStackDepth(), 0u);
+        EXPECT_EQ(GameGlobal::getInstance().getCurrentSceneId(), HOME_PAGE_SCENE);
+        // A pop takes its entry back; Back to home records home anew each time, as a switch to home does.
+        if (way.backs == 0) {
+            EXPECT_EQ(history(), atHome);
+        }
+        ASSERT_FALSE(history().empty());
+        EXPECT_EQ(history().front().first, HOME_PAGE_SCENE);
+    }
+    // What left the stack is gone, not only hidden: the screens made on the way are all let go.
+    made.erase(std::remove_if(made.begin(), made.end(), [](const Made& m) { return m.scene.expired(); }), made.end());
+    EXPECT_EQ(made.size(), 1u) << "only the home on screen is still alive";
+}
+
 TEST_F(SceneHistoryTest, ASwitchEmptiesTheSingleTouchLockAndAPopOnlyFreesIt) {
     // Two tabs of a bar under the lock, counting the events their handlers get.
     std::map<std::string, int> events;

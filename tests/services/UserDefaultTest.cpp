@@ -8,7 +8,10 @@
 #include <climits>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sys/resource.h>
+
+#include "support/SaveCounter.h"
 
 using engine::UserDefault;
 using namespace services_test;
@@ -151,6 +154,64 @@ TEST_F(UserDefaultTest, LeftoverTempFileFromACrashIsIgnored) {
     EXPECT_EQ(ud.getStringForKey("name"), "kept");
     for (const auto& f : dir_.files())
         EXPECT_EQ(f.find("corrupt"), std::string::npos) << f;
+}
+
+TEST_F(UserDefaultTest, StaleTemporaryFilesOfInterruptedSavesAreRemovedWhenTheFileIsRead) {
+    ud.setStringForKey("name", "kept");
+    // What kills in the middle of saves leave behind, and files that merely look alike.
+    for (const char* leftover : {"UserDefault.json.tmp-Ab12Cd", "UserDefault.json.tmp-zz9999", "UserDefault.json.tmp-"})
+        dir_.write(leftover, R"({"name": "tor)");
+    dir_.write("UserDefault.json.corrupt-1700000000", "old damage");
+    dir_.write("Other.json.tmp-Ab12Cd", "{}");
+    ud.reloadForTests();
+    EXPECT_EQ(ud.getStringForKey("name"), "kept");
+    std::vector<std::string> files = dir_.files();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Other.json.tmp-Ab12Cd", UserDefault::kFileName,
+                                               "UserDefault.json.corrupt-1700000000"}));
+}
+
+TEST_F(UserDefaultTest, AFileFarLargerThanAnySettingsFileIsSetAsideUnread) {
+    engine::installClock(std::make_shared<engine::FakeClock>(1'700'000'000.0));
+    // Well-formed, so only its size can keep it from being read.
+    const std::string huge = R"({"name": ")" + std::string(size_t(UserDefault::kMaxFileBytes), 'x') + R"("})";
+    dir_.write(UserDefault::kFileName, huge);
+    LogCapture log;
+    ud.reloadForTests();
+    EXPECT_EQ(ud.getStringForKey("name", "def"), "def");
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(fs::file_size(dir_.path() / "UserDefault.json.corrupt-1700000000"), huge.size());
+    EXPECT_EQ(log.countContaining("far larger"), 1u);
+
+    // Just under the limit is an ordinary file.
+    const std::string big = R"({"name": ")" + std::string(size_t(UserDefault::kMaxFileBytes) - 12, 'y') + R"("})";
+    ASSERT_EQ(big.size(), size_t(UserDefault::kMaxFileBytes));
+    dir_.write(UserDefault::kFileName, big);
+    ud.reloadForTests();
+    EXPECT_EQ(ud.getStringForKey("name").size(), size_t(UserDefault::kMaxFileBytes) - 12);
+}
+
+TEST_F(UserDefaultTest, SeveralKeysAreSavedInOneWrite) {
+    ud.setStringForKey("other", "untouched");
+    testsupport::SaveCounter counter(dir_.path());
+    ASSERT_TRUE(counter.ok());
+    const engine::Json choice = {{"loginId", 7}, {"loginIp", "10.0.0.7"}, {"loginPort", "9007"}, {"loginNew", true},
+                                 {"volume", 0.5}};
+    ud.setValuesForKeys(choice);
+    EXPECT_EQ(counter.saves(), 1);
+    engine::Json expected = choice;
+    expected["other"] = "untouched";
+    for (auto& [key, value] : expected.items())
+        EXPECT_EQ(onDisk()[key], value) << key;
+    // The same values again change nothing, and write nothing.
+    ud.setValuesForKeys(choice);
+    EXPECT_EQ(counter.saves(), 1);
+    // Values that are no setting (objects, arrays, null) are left out.
+    ud.setValuesForKeys({{"loginId", 8}, {"tree", {{"a", 1}}}, {"list", {1, 2}}, {"none", nullptr}});
+    EXPECT_EQ(counter.saves(), 2);
+    EXPECT_EQ(ud.getIntegerForKey("loginId"), 8);
+    EXPECT_FALSE(onDisk().contains("tree"));
+    EXPECT_FALSE(onDisk().contains("none"));
 }
 
 // Makes every write past `bytes` fail, as a full disk or a crash mid-write would leave it.

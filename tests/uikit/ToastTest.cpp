@@ -60,6 +60,44 @@ TEST_F(ToastTest, ASecondToastStandsOnTheFirstAndEachKeepsItsOwnTime) {
     EXPECT_THAT(DialogTip::shownTexts(), IsEmpty());
 }
 
+TEST_F(ToastTest, ALongTextWrapsInsideTheScreen) {
+    // Headless text: a CJK character 26 wide, an ASCII one 13, a line 26 tall. The box may grow to the
+    // screen's 720 less 20 on each side: 630 for the text within its margins, 24 CJK characters a line.
+    auto repeat = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += piece;
+        return out;
+    };
+    struct Case {
+        std::string text;
+        Size label;
+    } cases[] = {
+        {repeat("体", 24), {624, 26}},                       // just fits: one line
+        {repeat("体", 25), {624, 52}},                       // one more wraps
+        {repeat("体", 80), {624, 104}},                      // 24 + 24 + 24 + 8
+        {repeat("a", 60) + "\n" + repeat("体", 30), {624, 104}}, // 48 + 12 before the break, 24 + 6 after
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        g_dialogtip->setShow(c.text);
+        ui::Widget* b = box(toasts().back());
+        auto label = nodeCast<ui::Text>(b->getChildByName("Label_2"));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->getTextSize(), c.label);
+        EXPECT_EQ(b->getContentSize(), (Size{c.label.width + 50, c.label.height + 40}));
+        const Vec2 left = b->convertToWorldSpace({0, 0});
+        const Vec2 right = b->convertToWorldSpace({b->getContentSize().width, 0});
+        EXPECT_GE(left.x, 20);
+        EXPECT_LE(right.x, 700);
+        // Every line inside the box, within its margins.
+        const Vec2 textLeft = label->convertToWorldSpace({0, 0});
+        const Vec2 textRight = label->convertToWorldSpace({label->getTextSize().width, 0});
+        EXPECT_GE(textLeft.x, left.x + 25);
+        EXPECT_LE(textRight.x, right.x - 25);
+    }
+}
+
 TEST_F(ToastTest, TheBoxHoldsTheTextWithItsMarginsLineBreaksIncluded) {
     // Headless text: a line is the font size (26) tall, a CJK character 26 wide, an ASCII one 13.
     struct Case {

@@ -17,6 +17,8 @@
 #include "engine/SdlBackend.h"
 #include "engine/Sprite.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/BattleFlags.h"
+#include "support/DuelStage.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -118,10 +120,11 @@ protected:
     void TearDown() override { Director::getInstance().reset(); }
 
     // A square window, so that the portrait design is letterboxed left and right.
-    std::shared_ptr<SdlBackend> open(bool software = true, size_t textCache = 256, std::string defaultFont = "") {
+    std::shared_ptr<SdlBackend> open(bool software = true, size_t textCache = 256, std::string defaultFont = "",
+                                     Size window = {900, 900}) {
         SdlBackendOptions o;
         o.defaultFont = std::move(defaultFont);
-        o.windowSize = {900, 900};
+        o.windowSize = window;
         o.softwareRenderer = software;
         o.textCacheCapacity = textCache;
         std::string reason;
@@ -511,6 +514,78 @@ TEST_F(WindowTest, LayoutWithNineSlicePanelListPagesAndChineseText) {
     // The Chinese title and the page's text are drawn.
     EXPECT_GT(brightPixels(p, {200, 980, 320, 40}), 50);
     EXPECT_GT(brightPixels(p, {470, 610, 120, 40}), 20);
+}
+
+// The battle driver's scripted duel drawn by the window back end at its four moments: the
+// pictures go to the build folder (window-duel-*.png) for a person to look at; the test asks
+// only that the figures and the effects reach the screen, not what they look like.
+TEST_F(WindowTest, ScriptedDuelIsDrawnAtAParryAGuardAHitAndAKill) {
+    testsupport::DuelStage stage;
+    auto b = open(/*software=*/true, 256, "", {540, 960});
+    ASSERT_TRUE(b);
+    stage.start();
+    testsupport::BattleDriver& d = *stage.driver;
+    ASSERT_TRUE(d.player && d.enemy);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            d.frame();
+    };
+    auto log = [&] {
+        std::string s;
+        for (const auto& e : d.events)
+            s += e.what + "\n";
+        return s;
+    };
+    frames(2);
+    // The stage without its actors: what each moment's figures are told apart from.
+    d.player->layer->setVisible(false);
+    d.enemy->layer->setVisible(false);
+    frames(1);
+    Picture empty = shoot(*b, "duel-stage");
+    d.player->layer->setVisible(true);
+    d.enemy->layer->setVisible(true);
+    auto changed = [&](const Picture& p, Rect design) {
+        Affine t = Director::getInstance().designToFrameTransform();
+        Vec2 a = t.apply({design.minX(), design.maxY()}), c = t.apply({design.maxX(), design.minY()});
+        int n = 0;
+        for (int y = std::max(0, int(a.y)); y < std::min(p.h, int(c.y)); ++y)
+            for (int x = std::max(0, int(a.x)); x < std::min(p.w, int(c.x)); ++x)
+                if (!near(p.at(x, y), empty.at(x, y), 24)) ++n;
+        return n;
+    };
+    const Rect heroBox{testsupport::DuelStage::kHeroX - 90, testsupport::DuelStage::kGroundY, 260, 260};
+    const Rect monsterBox{testsupport::DuelStage::kMonsterX - 130, testsupport::DuelStage::kGroundY, 260, 260};
+    auto moment = [&](const std::string& name) {
+        Picture p = shoot(*b, "duel-" + name);
+        EXPECT_GT(changed(p, heroBox), 800) << name << ": the hero is not drawn";
+        EXPECT_GT(changed(p, monsterBox), 800) << name << ": the monster is not drawn";
+        return p;
+    };
+
+    ASSERT_TRUE(d.runUntil([] { return g_battleFlags.g_enemy_play_other_action; }, 5)) << "never engaged";
+    d.defendNextStrike(0.05);
+    ASSERT_TRUE(d.runUntil([&] { return d.logged("parry"); }, 4)) << log();
+    frames(6); // the critical flash opens
+    moment("parry");
+    ASSERT_TRUE(d.runUntil([] { return g_battleFlags.isDefenseEnergyFull; }, 8)) << log();
+    d.defendNextStrike(0.3);
+    ASSERT_TRUE(d.runUntil([&] { return d.logged("guard"); }, 6)) << log();
+    frames(3);
+    moment("guard");
+    const size_t guardAt = d.find("guard");
+    ASSERT_TRUE(d.runUntil([&] { return d.find("hit", guardAt) < d.events.size(); }, 6)) << log();
+    frames(8); // the hurt sparks and the digits over the hero
+    moment("hit");
+    ASSERT_TRUE(d.runUntil(
+        [&] {
+            if (d.frameCount() % 21 == 0) d.press(testsupport::HeroPress::Kind::Attack);
+            return d.logged("dies 1001");
+        },
+        15))
+        << log();
+    frames(20); // the monster falls
+    Picture kill = shoot(*b, "duel-kill");
+    EXPECT_GT(changed(kill, heroBox), 800) << "kill: the hero is not drawn";
 }
 
 TEST(WindowWithoutDisplay, CreateGivesNullAndAReason) {

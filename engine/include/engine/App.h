@@ -13,6 +13,7 @@ class ScriptRunner;
 // What the command line asks of a run.
 struct AppOptions {
     bool headless = false; // --headless: no window even when a display is there
+    bool developer = false; // --dev: the developer mode (engine/DeveloperMode.h); VELMORA_DEV=1 too
     long frames = -1;      // --frames N: stop after N frames (-1: no limit)
     double fps = 60;       // --fps F: frame delta 1/F
     std::string script;    // --script FILE

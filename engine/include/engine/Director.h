@@ -40,6 +40,9 @@ public:
     // Starts the first scene at once; later changes wait for the end of the frame.
     void runWithScene(const ScenePtr& scene);
     void replaceScene(const ScenePtr& scene);
+    // Replaces the running scene and cleans up every scene pushed beneath it: the way to a new screen
+    // that leaves nothing to go back to.
+    void replaceAllScenes(const ScenePtr& scene);
     void pushScene(const ScenePtr& scene);
     void popScene();
     Scene* getRunningScene() const { return running_.get(); }
@@ -88,7 +91,7 @@ private:
     EventDispatcher dispatcher_;
     ScenePtr running_;
     std::vector<ScenePtr> stack_; // pushed scenes below the running one, bottom first
-    enum class Change { Replace, Push, Pop };
+    enum class Change { Replace, ReplaceAll, Push, Pop };
     std::vector<std::pair<Change, ScenePtr>> changes_; // applied in order at the end of the frame
     Size design_{720, 1280};
     uint64_t frames_ = 0;

@@ -21,6 +21,9 @@ public:
     // Relative search paths and relative names resolve against the root; "" (the default) is the current dir.
     void setRootDir(std::string dir);
     const std::string& getRootDir() const;
+    // A data tree that stands for "res": relative search paths and names whose first part is "res"
+    // resolve into it, whatever its folder is called. "" (the default): "res" under the root.
+    void setResourceTree(std::string dir);
 
     // The path to open for `name`, or "" when there is no such file (directories do not count).
     // An absolute name is returned as is when it exists. A relative name is tried in each search path in order,
@@ -47,6 +50,7 @@ private:
 
     std::vector<std::string> searchPaths_;
     std::string rootDir_;
+    std::string resourceTree_;
     std::string writableOverride_;
     mutable std::unordered_map<std::string, std::string> cache_;
 };

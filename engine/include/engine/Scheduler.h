@@ -38,9 +38,11 @@ public:
 
     // repeat: extra firings after the first (kRepeatForever for no end); delay before the first.
     // ignorePause: keeps running while its target is paused (it still stops at time scale 0).
+    // unscaled: counts real frame time, whatever the time scale (a way out of a frozen screen).
     // Scheduling an existing (target, key) again replaces it.
     void schedule(Callback cb, const void* target, float interval, int repeat, float delay, bool paused,
-                  const std::string& key, std::weak_ptr<void> guard = {}, bool ignorePause = false);
+                  const std::string& key, std::weak_ptr<void> guard = {}, bool ignorePause = false,
+                  bool unscaled = false);
     void schedule(Callback cb, const void* target, float interval, bool paused, const std::string& key) {
         schedule(std::move(cb), target, interval, kRepeatForever, 0.0f, paused, key);
     }

@@ -24,19 +24,28 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     void setDoubleForKey(const std::string& key, double value);
     void deleteValueForKey(const std::string& key);
+    // Several keys in one atomic write: after a kill the file holds all of the old values or all of the new.
+    // `values` is an object of key -> string, integer, bool or double; anything else is ignored.
+    void setValuesForKeys(const Json& values);
 
     // Writes the values out now (every set already does; this retries after a failed write).
     void flush();
 
-    // Drops what is in memory and reads the file again from the current writable path.
-    void reloadForTests();
+    // Drops what is in memory and reads the file again from the current writable path. Start-up calls it,
+    // so that what interrupted saves of the last run left behind is cleared away at once.
+    void reload();
+    void reloadForTests() { reload(); }
 
     static constexpr const char* kFileName = "UserDefault.json";
+    // Far more than the game ever writes: a file this large is damaged and is set aside unread.
+    static constexpr long long kMaxFileBytes = 4LL * 1024 * 1024;
 
 private:
     UserDefault() = default;
     void ensureLoaded();
     void load();
+    // Temporary files of saves that a kill cut short; nothing else would ever remove them.
+    void removeStaleTemporaryFiles();
     void setValue(const std::string& key, Json value);
     const Json* find(const std::string& key);
     bool save();

@@ -34,11 +34,30 @@ BoneKey sampleBoneTrack(const BoneTrack& track, double t) {
     auto lo = hi - 1;
     const double span = hi->time - lo->time;
     const float f = span > 0 ? static_cast<float>((t - lo->time) / span) : 1.0f;
+    auto mix = [f](float a, float b) { return a + (b - a) * f; };
+    auto mixByte = [&](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>(std::lround(std::clamp(mix(a, b), 0.0f, 255.0f)));
+    };
     BoneKey out;
     out.time = t;
     out.position = lo->position + (hi->position - lo->position) * f;
-    out.opacity = lo->opacity + (hi->opacity - lo->opacity) * f;
+    out.opacity = mix(lo->opacity, hi->opacity);
+    out.rotation = mix(lo->rotation, hi->rotation);
+    out.scale = {mix(lo->scale.x, hi->scale.x), mix(lo->scale.y, hi->scale.y)};
+    out.color = {mixByte(lo->color.r, hi->color.r), mixByte(lo->color.g, hi->color.g),
+                 mixByte(lo->color.b, hi->color.b)};
     return out;
+}
+
+BonePose sampleBonePose(const BoneTrack& track, double t) {
+    const BoneKey k = sampleBoneTrack(track, t);
+    return {k.position, k.rotation, k.scale, k.color, k.opacity};
+}
+
+Affine poseTransform(const BonePose& p) {
+    constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+    const float c = std::cos(p.rotation * kRadiansPerDegree), s = std::sin(p.rotation * kRadiansPerDegree);
+    return {c * p.scale.x, s * p.scale.x, -s * p.scale.y, c * p.scale.y, p.position.x, p.position.y};
 }
 
 std::string descriptorStem(const std::string& path) {
@@ -160,6 +179,41 @@ public:
         return v->get<bool>();
     }
 
+    // A colour as [r, g, b], each 0 .. 255.
+    std::optional<Color3B> color(const Json& obj, const std::string& path, const char* key) {
+        const Json* v = member(obj, key);
+        if (!v) return std::nullopt;
+        const bool ok = v->is_array() && v->size() == 3 &&
+                        std::all_of(v->begin(), v->end(), [](const Json& c) {
+                            return c.is_number_integer() && c.get<long long>() >= 0 && c.get<long long>() <= 255;
+                        });
+        if (!ok) {
+            fail(child(path, key), "must be [r, g, b] with whole numbers 0 .. 255");
+            return std::nullopt;
+        }
+        return Color3B{static_cast<uint8_t>((*v)[0].get<int>()), static_cast<uint8_t>((*v)[1].get<int>()),
+                       static_cast<uint8_t>((*v)[2].get<int>())};
+    }
+
+    // The pose channels a bone declaration or a key may give; what is absent keeps `into`'s value.
+    // Returns whether a place (x or y) was given.
+    bool channels(const Json& obj, const std::string& path, BonePose& into) {
+        auto x = number(obj, path, "x", false), y = number(obj, path, "y", false);
+        if (x) into.position.x = static_cast<float>(*x);
+        if (y) into.position.y = static_cast<float>(*y);
+        if (auto r = number(obj, path, "rotation", false)) into.rotation = static_cast<float>(*r);
+        if (auto sx = number(obj, path, "scaleX", false)) into.scale.x = static_cast<float>(*sx);
+        if (auto sy = number(obj, path, "scaleY", false)) into.scale.y = static_cast<float>(*sy);
+        if (auto c = color(obj, path, "color")) into.color = *c;
+        if (auto o = number(obj, path, "opacity", false)) {
+            if (*o < 0 || *o > 255)
+                fail(child(path, "opacity"), "must lie within 0 .. 255");
+            else
+                into.opacity = static_cast<float>(*o);
+        }
+        return x.has_value() || y.has_value();
+    }
+
     // A time in seconds that must fall within [0, duration].
     std::optional<double> timeWithin(const Json& obj, const std::string& path, const char* key, double duration,
                                      bool required) {
@@ -225,8 +279,11 @@ void sortEvents(Clip& clip) {
                      [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
 }
 
-// Keys of one bone: "time" (skeleton) or "time"/"frame" (armature), x, y, and
-// for armatures an opacity. Times must not go backwards.
+// Keys of one bone: "time" (skeleton) or "time"/"frame" (armature), a place
+// (x and y together, or neither), a turn, a scale, a colour and an opacity.
+// A channel a key leaves out holds the bone's setup value; a skeleton's setup
+// place may still be unknown here, so keys without a place are marked and
+// filled in once the setup pose is known. Times must not go backwards.
 void readBoneTracks(Reader& r, const Json& clipJson, const std::string& clipPath, AnimationSet& set, Clip& clip,
                     bool armature) {
     const Json* bones = Reader::member(clipJson, "bones");
@@ -253,7 +310,8 @@ void readBoneTracks(Reader& r, const Json& clipJson, const std::string& clipPath
             if (!r.requireObject(key, keyPath)) continue;
             BoneKey k;
             if (armature) {
-                r.checkKeys(key, keyPath, {"time", "frame", "x", "y", "opacity"});
+                r.checkKeys(key, keyPath,
+                            {"time", "frame", "x", "y", "opacity", "rotation", "scaleX", "scaleY", "color"});
                 const bool hasTime = key.contains("time"), hasFrame = key.contains("frame");
                 if (hasTime == hasFrame) {
                     r.fail(keyPath, "needs exactly one of \"time\" and \"frame\"");
@@ -272,22 +330,62 @@ void readBoneTracks(Reader& r, const Json& clipJson, const std::string& clipPath
                     if (!t) continue;
                     k.time = *t;
                 }
-                auto o = r.number(key, keyPath, "opacity", false);
-                if (o && (*o < 0 || *o > 255)) r.fail(child(keyPath, "opacity"), "must lie within 0 .. 255");
-                k.opacity = static_cast<float>(o.value_or(set.bones[track.bone].setupOpacity));
             } else {
-                r.checkKeys(key, keyPath, {"time", "x", "y"});
+                r.checkKeys(key, keyPath, {"time", "x", "y", "opacity", "rotation", "scaleX", "scaleY", "color"});
                 auto t = r.timeWithin(key, keyPath, "time", clip.duration, true);
                 if (!t) continue;
                 k.time = *t;
             }
-            auto x = r.number(key, keyPath, "x", true), y = r.number(key, keyPath, "y", true);
-            k.position = {static_cast<float>(x.value_or(0)), static_cast<float>(y.value_or(0))};
+            const bool hasX = key.contains("x"), hasY = key.contains("y");
+            if (hasX != hasY) r.fail(child(keyPath, hasX ? "y" : "x"), "is missing");
+            BonePose pose = set.bones[track.bone].setupPose();
+            k.hasPosition = r.channels(key, keyPath, pose);
+            k.position = pose.position;
+            k.rotation = pose.rotation;
+            k.scale = pose.scale;
+            k.color = pose.color;
+            k.opacity = pose.opacity;
             if (k.time < last) r.fail(keyPath, "keys must be in time order");
             last = std::max(last, k.time);
             track.keys.push_back(k);
         }
         if (!track.keys.empty()) clip.bones.push_back(std::move(track));
+    }
+}
+
+// The pictures the bones carry ("attachments" of a skeleton, "displays" of an armature).
+void readAttachments(Reader& r, const Json& root, const char* key, AnimationSet& set) {
+    const Json* list = Reader::member(root, key);
+    if (!list) return;
+    const std::string path = child("", key);
+    if (!list->is_array()) {
+        r.fail(path, "must be a list");
+        return;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& a = (*list)[i];
+        const std::string aPath = child(path, i);
+        if (!r.requireObject(a, aPath)) continue;
+        r.checkKeys(a, aPath, {"bone", "image", "x", "y", "rotation", "scaleX", "scaleY", "anchorX", "anchorY"});
+        auto bone = r.name(a, aPath, "bone", true);
+        auto image = r.name(a, aPath, "image", true);
+        if (!bone || !image) continue;
+        const int b = set.findBone(*bone);
+        if (b < 0) {
+            r.fail(child(aPath, "bone"), "no bone of this name is declared");
+            continue;
+        }
+        Attachment at;
+        at.bone = static_cast<size_t>(b);
+        at.image = *image;
+        at.offset = {static_cast<float>(r.number(a, aPath, "x", false).value_or(0)),
+                     static_cast<float>(r.number(a, aPath, "y", false).value_or(0))};
+        at.rotation = static_cast<float>(r.number(a, aPath, "rotation", false).value_or(0));
+        at.scale = {static_cast<float>(r.number(a, aPath, "scaleX", false).value_or(1)),
+                    static_cast<float>(r.number(a, aPath, "scaleY", false).value_or(1))};
+        at.anchor = {static_cast<float>(r.number(a, aPath, "anchorX", false).value_or(0.5)),
+                     static_cast<float>(r.number(a, aPath, "anchorY", false).value_or(0.5))};
+        set.attachments.push_back(std::move(at));
     }
 }
 
@@ -307,16 +405,17 @@ ParseResult parseSkeletonDescriptor(std::string_view text, const std::string& fi
     auto parsed = parseRoot(r, text);
     if (!parsed) return r.finish(nullptr);
     const Json& root = *parsed;
-    r.checkKeys(root, "", {"name", "bones", "skins", "boundingBox", "animations"});
+    r.checkKeys(root, "", {"name", "bones", "skins", "boundingBox", "animations", "attachments"});
     if (auto n = r.name(root, "", "name", false)) set->name = *n;
 
+    std::vector<bool> declaredPlace; // per bone: its setup place is written in its declaration
     if (const Json* bones = Reader::member(root, "bones")) {
         if (!bones->is_array()) r.fail("/bones", "must be a list");
         for (size_t i = 0; bones->is_array() && i < bones->size(); ++i) {
             const Json& b = (*bones)[i];
             const std::string path = child("/bones", i);
             if (!r.requireObject(b, path)) continue;
-            r.checkKeys(b, path, {"name", "parent"});
+            r.checkKeys(b, path, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY", "color", "opacity"});
             auto n = r.name(b, path, "name", true);
             if (!n) continue;
             if (set->findBone(*n) >= 0) {
@@ -329,7 +428,16 @@ ParseResult parseSkeletonDescriptor(std::string_view text, const std::string& fi
                 bd.parent = set->findBone(*p);
                 if (bd.parent < 0) r.fail(child(path, "parent"), "'" + *p + "' is not a bone declared before this one");
             }
+            BonePose setup;
+            const bool placed = r.channels(b, path, setup);
+            if (b.contains("x") != b.contains("y")) r.fail(child(path, b.contains("x") ? "y" : "x"), "is missing");
+            bd.setupPosition = setup.position;
+            bd.setupRotation = setup.rotation;
+            bd.setupScale = setup.scale;
+            bd.setupColor = setup.color;
+            bd.setupOpacity = setup.opacity;
             set->bones.push_back(bd);
+            declaredPlace.push_back(placed);
         }
     } else {
         r.fail("/bones", "is missing");
@@ -395,14 +503,22 @@ ParseResult parseSkeletonDescriptor(std::string_view text, const std::string& fi
         set->clips.push_back(std::move(clip));
     }
 
-    // The setup pose: each bone at its first key in the first animation that moves it.
-    std::vector<bool> placed(set->bones.size(), false);
+    // The setup place of a bone that declares none: its first placed key in the
+    // first animation that moves it. Keys without a place then hold that place.
+    std::vector<bool> placed = declaredPlace;
+    placed.resize(set->bones.size(), false);
     for (const auto& clip : set->clips)
         for (const auto& track : clip.bones)
-            if (!placed[track.bone]) {
-                set->bones[track.bone].setupPosition = track.keys.front().position;
-                placed[track.bone] = true;
-            }
+            for (const auto& key : track.keys)
+                if (!placed[track.bone] && key.hasPosition) {
+                    set->bones[track.bone].setupPosition = key.position;
+                    placed[track.bone] = true;
+                }
+    for (auto& clip : set->clips)
+        for (auto& track : clip.bones)
+            for (auto& key : track.keys)
+                if (!key.hasPosition) key.position = set->bones[track.bone].setupPosition;
+    readAttachments(r, root, "attachments", *set);
     return r.finish(set);
 }
 
@@ -413,7 +529,7 @@ ParseResult parseArmatureDescriptor(std::string_view text, const std::string& fi
     auto parsed = parseRoot(r, text);
     if (!parsed) return r.finish(nullptr);
     const Json& root = *parsed;
-    r.checkKeys(root, "", {"name", "fps", "movements", "bones", "boundingBox"});
+    r.checkKeys(root, "", {"name", "fps", "movements", "bones", "boundingBox", "displays"});
     if (auto n = r.name(root, "", "name", false)) set->name = *n;
     if (auto fps = r.number(root, "", "fps", false)) {
         if (*fps <= 0)
@@ -427,14 +543,16 @@ ParseResult parseArmatureDescriptor(std::string_view text, const std::string& fi
             for (auto it = bones->begin(); it != bones->end(); ++it) {
                 const std::string path = child("/bones", it.key());
                 if (!r.requireObject(*it, path)) continue;
-                r.checkKeys(*it, path, {"x", "y", "parent", "opacity"});
+                r.checkKeys(*it, path, {"x", "y", "parent", "opacity", "rotation", "scaleX", "scaleY", "color"});
                 BoneData bd;
                 bd.name = it.key();
-                bd.setupPosition = {static_cast<float>(r.number(*it, path, "x", false).value_or(0)),
-                                    static_cast<float>(r.number(*it, path, "y", false).value_or(0))};
-                auto o = r.number(*it, path, "opacity", false);
-                if (o && (*o < 0 || *o > 255)) r.fail(child(path, "opacity"), "must lie within 0 .. 255");
-                bd.setupOpacity = static_cast<float>(std::clamp(o.value_or(255), 0.0, 255.0));
+                BonePose setup;
+                r.channels(*it, path, setup);
+                bd.setupPosition = setup.position;
+                bd.setupOpacity = setup.opacity;
+                bd.setupRotation = setup.rotation;
+                bd.setupScale = setup.scale;
+                bd.setupColor = setup.color;
                 if (auto p = r.name(*it, path, "parent", false)) {
                     bd.parent = set->findBone(*p);
                     if (bd.parent < 0)
@@ -514,6 +632,7 @@ ParseResult parseArmatureDescriptor(std::string_view text, const std::string& fi
         readBoneTracks(r, *it, path, *set, clip, true);
         set->clips.push_back(std::move(clip));
     }
+    readAttachments(r, root, "displays", *set);
     return r.finish(set);
 }
 
@@ -537,11 +656,25 @@ std::vector<std::string> validateDescriptorFile(const std::string& path) {
         else if (root.is_discarded())
             return {path + ": (root): not valid JSON"};
     }
+    // The pictures a descriptor names: beside it, or through the search paths.
+    auto withPictures = [&](ParseResult r, const char* key) {
+        if (!r.data) return r.errors;
+        const auto slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const FileUtils& files = FileUtils::getInstance();
+        for (size_t i = 0; i < r.data->attachments.size(); ++i) {
+            const std::string& image = r.data->attachments[i].image;
+            if (files.isFileExist(folder + image) || files.isFileExist(image)) continue;
+            r.errors.push_back(path + ": /" + key + "/" + std::to_string(i) + "/image: '" + image +
+                               "' does not exist");
+        }
+        return r.errors;
+    };
     switch (kind) {
     case Kind::Skeleton:
-        return parseSkeletonDescriptor(*text, path).errors;
+        return withPictures(parseSkeletonDescriptor(*text, path), "attachments");
     case Kind::Armature:
-        return parseArmatureDescriptor(*text, path).errors;
+        return withPictures(parseArmatureDescriptor(*text, path), "displays");
     case Kind::Unknown:
         break;
     }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "anim/Attachments.h"
 #include "anim/Placeholder.h"
+#include "engine/FileUtils.h"
 #include "anim/PlayCursor.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -16,10 +18,10 @@ using anim::kTimeEpsilon;
 // --- Bone ---
 
 Vec2 Bone::getPosition() const {
-    Vec2 p;
-    for (const Bone* b = this; b; b = b->parent_)
-        p += b->local_;
-    return p;
+    Affine t = anim::poseTransform(pose_);
+    for (const Bone* b = parent_; b; b = b->parent_)
+        t = anim::poseTransform(b->pose_) * t;
+    return t.apply({0, 0});
 }
 
 Vec2 Bone::getWorldPosition() const {
@@ -27,7 +29,7 @@ Vec2 Bone::getWorldPosition() const {
 }
 
 uint8_t Bone::getOpacity() const {
-    return static_cast<uint8_t>(std::lround(std::clamp(opacity_, 0.0f, 255.0f)));
+    return static_cast<uint8_t>(std::lround(std::clamp(pose_.opacity, 0.0f, 255.0f)));
 }
 
 // --- ArmatureAnimation ---
@@ -96,10 +98,7 @@ void ArmatureAnimation::pose() {
     if (!play_ || !play_->started) return;
     const double t = play_->cursor.poseTime();
     for (const auto& track : play_->clip->bones) {
-        anim::BoneKey k = anim::sampleBoneTrack(track, t);
-        Bone& b = *owner_.bones_[track.bone];
-        b.local_ = k.position;
-        b.opacity_ = k.opacity;
+        owner_.bones_[track.bone]->pose_ = anim::sampleBonePose(track, t);
     }
 }
 
@@ -154,11 +153,11 @@ ArmaturePtr Armature::create(const std::string& name) {
         auto b = std::make_unique<Bone>();
         b->name_ = bd.name;
         b->armature_ = a.get();
-        b->local_ = bd.setupPosition;
-        b->opacity_ = bd.setupOpacity;
+        b->pose_ = bd.setupPose();
         b->parent_ = bd.parent >= 0 ? a->bones_[static_cast<size_t>(bd.parent)].get() : nullptr;
         a->bones_.push_back(std::move(b));
     }
+    a->displayPaths_ = anim::resolveAttachmentImages(*data, FileUtils::getInstance().fullPathForFilename(data->file));
     a->setContentSize(data->boundingBox.size);
     return a;
 }
@@ -225,6 +224,14 @@ void Armature::update(float dt) {
 }
 
 void Armature::draw(Renderer& r, const Affine& transform, uint8_t opacity, bool grey) {
+    if (data_ && !data_->attachments.empty()) {
+        std::vector<anim::BonePose> poses;
+        poses.reserve(bones_.size());
+        for (const auto& b : bones_)
+            poses.push_back(b->pose_);
+        anim::drawAttachments(r, transform, *data_, poses, displayPaths_, getColor(), opacity, grey);
+        return;
+    }
     std::string label = armatureName_;
     if (!animation_->getCurrentMovementID().empty()) label += ": " + animation_->getCurrentMovementID();
     anim::drawPlaceholder(r, transform, data_ ? data_->boundingBox : Rect{}, label, getColor(), opacity, grey);

@@ -17,6 +17,11 @@ std::string ArmatureDataManager::keyOf(const std::string& configFilePath) const 
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
                                               const std::string& configFilePath) {
+    if (!addArmatureFileInfo(configFilePath)) return false;
+    // The pictures are the descriptor's displays; the sheet is only looked for where there are none.
+    auto it = nameByFile_.find(keyOf(configFilePath));
+    auto data = it == nameByFile_.end() ? nullptr : getAnimationData(it->second);
+    if (data && !data->attachments.empty()) return true;
     FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(imagePath))
         logInfo("ArmatureDataManager: image '%s' of '%s' not found; drawn as a placeholder", imagePath.c_str(),
@@ -24,7 +29,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, cons
     if (!files.isFileExist(plistPath))
         logInfo("ArmatureDataManager: frame list '%s' of '%s' not found; drawn as a placeholder", plistPath.c_str(),
                 configFilePath.c_str());
-    return addArmatureFileInfo(configFilePath);
+    return true;
 }
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath) {
@@ -55,6 +60,10 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePa
     if (it == nameByFile_.end()) return;
     byName_.erase(it->second);
     nameByFile_.erase(it);
+}
+
+bool ArmatureDataManager::isArmatureFileRegistered(const std::string& configFilePath) const {
+    return nameByFile_.count(keyOf(configFilePath)) > 0;
 }
 
 std::shared_ptr<const anim::AnimationSet> ArmatureDataManager::getAnimationData(const std::string& name) const {

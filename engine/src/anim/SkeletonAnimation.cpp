@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "anim/Attachments.h"
 #include "anim/Placeholder.h"
 #include "anim/PlayCursor.h"
 #include "engine/Director.h"
@@ -53,9 +54,6 @@ SkeletonAnimationPtr SkeletonAnimation::createWithFile(const std::string& skelet
     node->scale_ = scale;
     node->skeletonName_ = skeletonDataFile;
     FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(atlasFile))
-        logInfo("SkeletonAnimation: atlas '%s' of '%s' not found; drawn as a placeholder", atlasFile.c_str(),
-                skeletonDataFile.c_str());
 
     const std::string fullPath = files.fullPathForFilename(skeletonDataFile);
     std::shared_ptr<const anim::AnimationSet> data;
@@ -79,7 +77,12 @@ SkeletonAnimationPtr SkeletonAnimation::createWithFile(const std::string& skelet
         data = parsed.data;
         skeletonCache()[fullPath] = data;
     }
+    // The pictures are the descriptor's attachments; the atlas is only looked for where there are none.
+    if (data->attachments.empty() && !files.isFileExist(atlasFile))
+        logInfo("SkeletonAnimation: atlas '%s' of '%s' not found; drawn as a placeholder", atlasFile.c_str(),
+                skeletonDataFile.c_str());
     node->data_ = data;
+    node->attachmentPaths_ = anim::resolveAttachmentImages(*data, fullPath);
     node->skeletonName_ = data->name;
     node->skin_ = data->skins.empty() ? std::string() : data->skins.front();
     node->setToSetupPose();
@@ -185,7 +188,7 @@ void SkeletonAnimation::setToSetupPose() {
     pose_.clear();
     if (!data_) return;
     for (const auto& b : data_->bones)
-        pose_.push_back(b.setupPosition);
+        pose_.push_back(b.setupPose());
 }
 
 void SkeletonAnimation::setMix(const std::string&, const std::string&, float) {}
@@ -194,10 +197,12 @@ Vec2 SkeletonAnimation::getBonePosition(const std::string& boneName, bool* found
     const int bone = data_ ? data_->findBone(boneName) : -1;
     if (found) *found = bone >= 0;
     if (bone < 0) return {};
-    Vec2 p;
-    for (int i = bone; i >= 0; i = data_->bones[i].parent)
-        p += pose_[i];
-    return p * scale_;
+    return anim::boneToNode(*data_, pose_, static_cast<size_t>(bone)).apply({0, 0}) * scale_;
+}
+
+anim::BonePose SkeletonAnimation::getBonePose(const std::string& boneName) const {
+    const int bone = data_ ? data_->findBone(boneName) : -1;
+    return bone < 0 ? anim::BonePose{} : pose_[static_cast<size_t>(bone)];
 }
 
 Rect SkeletonAnimation::scaledBox() const {
@@ -279,7 +284,7 @@ bool SkeletonAnimation::drainPending() {
 void SkeletonAnimation::pose(const Entry& e) {
     const double t = e.cursor.poseTime();
     for (const auto& track : e.clip->bones)
-        pose_[track.bone] = anim::sampleBoneTrack(track, t).position;
+        pose_[track.bone] = anim::sampleBonePose(track, t);
 }
 
 // Plays what has fallen due on one track. Everything that must survive a
@@ -341,7 +346,7 @@ bool SkeletonAnimation::advanceTrack(int track) {
                 e->leaving = true;
                 e->carry = e->loop ? std::max(0.0, e->cursor.rawTime()) : e->cursor.overshoot();
                 for (const auto& bt : e->clip->bones)
-                    pose_[bt.bone] = anim::sampleBoneTrack(bt, e->clip->duration).position;
+                    pose_[bt.bone] = anim::sampleBonePose(bt, e->clip->duration);
             }
             if (!deliver({Note::Kind::Complete, track, e->clip->name, due.loopCount, {}})) return false;
             if (!isCurrent(track, id)) return true;
@@ -376,6 +381,11 @@ void SkeletonAnimation::update(float dt) {
 }
 
 void SkeletonAnimation::draw(Renderer& r, const Affine& transform, uint8_t opacity, bool grey) {
+    if (data_ && !data_->attachments.empty()) {
+        const Affine scaled = transform * Affine{scale_, 0, 0, scale_, 0, 0};
+        anim::drawAttachments(r, scaled, *data_, pose_, attachmentPaths_, getColor(), opacity, grey);
+        return;
+    }
     std::string label = skeletonName_;
     for (const auto& t : tracks_)
         if (t.current) {

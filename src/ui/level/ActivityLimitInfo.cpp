@@ -7,6 +7,13 @@ long long ActivityLimitInfo::getSum(int activityId) const {
     return it == sum.end() ? 0 : it->second;
 }
 
+bool ActivityLimitInfo::isExpired(long long now) const {
+    // now - n_receive_time cannot overflow for two clock seconds; openTime is the server's, whatever it is.
+    long long passed = 0;
+    if (__builtin_sub_overflow(now, n_receive_time, &passed)) return now > n_receive_time;
+    return passed >= openTime;
+}
+
 ActivityLimitInfo ActivityLimitInfo::fromJson(const engine::Json& time, long long receivedAt) {
     ActivityLimitInfo info;
     info.n_receive_time = receivedAt;

@@ -18,7 +18,8 @@ struct ActivityLimitInfo {
     // Entries used today in the activity (101, 102, 201 .. 204); 0 when the server listed none.
     long long getSum(int activityId) const;
     // The numbers have run out: the screens fetch them again.
-    bool isExpired(long long now) const { return now >= n_receive_time + openTime; }
+    // Compared as the time passed since receipt, so that no server value near the integer limits overflows.
+    bool isExpired(long long now) const;
 
     // From the reply's `time`, received at that second. Every object member is an
     // activity (a missing or mistyped `sum` reads 0); a missing or mistyped `week`

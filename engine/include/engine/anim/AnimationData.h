@@ -12,11 +12,43 @@
 namespace engine::anim {
 
 // Where a bone sits at one moment, relative to its parent bone (or to the
-// animation's origin when it has none).
+// animation's origin when it has none): its place, its turn in degrees
+// (counter-clockwise), its scale, and the colour and opacity it passes down to
+// its children and its pictures. A key that leaves a channel out holds the
+// bone's setup value for it.
 struct BoneKey {
     double time = 0;
     Vec2 position;
     float opacity = 255;
+    float rotation = 0;
+    Vec2 scale{1, 1};
+    Color3B color{255, 255, 255};
+    bool hasPosition = true; // false: the key gave no place and holds the bone's setup place
+};
+
+// A bone's pose relative to its parent (a key without its time).
+struct BonePose {
+    Vec2 position;
+    float rotation = 0;
+    Vec2 scale{1, 1};
+    Color3B color{255, 255, 255};
+    float opacity = 255;
+};
+
+// The transform of a bone pose: translate, then turn, then scale.
+Affine poseTransform(const BonePose& p);
+
+// A picture carried by a bone: the image file (looked up beside the
+// descriptor first, then in the search paths), where it sits in the bone's
+// space, turned and scaled, and which point of it (anchor, 0..1 of its size)
+// is put there. Attachments draw in the order of the descriptor.
+struct Attachment {
+    size_t bone = 0;
+    std::string image;
+    Vec2 offset;
+    float rotation = 0;
+    Vec2 scale{1, 1};
+    Vec2 anchor{0.5f, 0.5f};
 };
 
 struct BoneTrack {
@@ -49,6 +81,11 @@ struct BoneData {
     int parent = -1; // always an earlier bone
     Vec2 setupPosition;
     float setupOpacity = 255;
+    float setupRotation = 0;
+    Vec2 setupScale{1, 1};
+    Color3B setupColor{255, 255, 255};
+
+    BonePose setupPose() const { return {setupPosition, setupRotation, setupScale, setupColor, setupOpacity}; }
 };
 
 // A loaded descriptor; shared read-only by every node made from it.
@@ -62,6 +99,7 @@ struct AnimationSet {
     std::vector<BoneData> bones;
     std::vector<std::string> skins;
     std::vector<Clip> clips; // document order
+    std::vector<Attachment> attachments; // draw order; none: the figure is a placeholder box
 
     const Clip* findClip(std::string_view clipName) const;
     int findBone(std::string_view boneName) const;
@@ -69,6 +107,7 @@ struct AnimationSet {
 
 // A bone track's key at time t: linear between keys, the first before them, the last after them.
 BoneKey sampleBoneTrack(const BoneTrack& track, double t);
+BonePose sampleBonePose(const BoneTrack& track, double t);
 
 struct ParseResult {
     std::shared_ptr<const AnimationSet> data; // null when the descriptor cannot be used

@@ -26,6 +26,8 @@ public:
     Vec2 getWorldPosition() const;
     // The bone's own opacity as the movement keys it (255 unless keyed).
     uint8_t getOpacity() const;
+    // The bone's pose relative to its parent, as the last update left it.
+    const anim::BonePose& getPose() const { return pose_; }
 
 private:
     friend class Armature;
@@ -33,8 +35,7 @@ private:
     std::string name_;
     Bone* parent_ = nullptr;
     Armature* armature_ = nullptr;
-    Vec2 local_;
-    float opacity_ = 255;
+    anim::BonePose pose_;
 };
 
 // The movements of one armature. Like the skeleton's tracks, everything it
@@ -98,7 +99,8 @@ private:
 };
 
 // An armature of a name registered with ArmatureDataManager (its export file).
-// Drawn as a placeholder box. A callback may play another movement, pause,
+// Draws the descriptor's displays on the posed bones; without any, a
+// placeholder box (named only in the developer mode). A callback may play another movement, pause,
 // remove or drop the node; as with the skeleton, what remains due then waits
 // (paused) or is dropped (cleaned up).
 class Armature : public Node {
@@ -134,6 +136,7 @@ private:
     std::shared_ptr<const anim::AnimationSet> data_;
     std::string armatureName_;
     std::vector<std::unique_ptr<Bone>> bones_;
+    std::vector<std::string> displayPaths_; // per display: its image's full path ("" when missing)
     std::unique_ptr<ArmatureAnimation> animation_;
     bool updateScheduled_ = false;
     bool cleanedUp_ = false;

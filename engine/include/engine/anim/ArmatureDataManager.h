@@ -22,6 +22,7 @@ public:
     bool addArmatureFileInfo(const std::string& configFilePath);
     // Armatures already made keep their data.
     void removeArmatureFileInfo(const std::string& configFilePath);
+    bool isArmatureFileRegistered(const std::string& configFilePath) const;
     // nullptr when no registered file has that name.
     std::shared_ptr<const anim::AnimationSet> getAnimationData(const std::string& armatureName) const;
 

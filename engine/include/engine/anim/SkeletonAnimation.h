@@ -14,7 +14,9 @@ using SkeletonAnimationPtr = std::shared_ptr<SkeletonAnimation>;
 
 // A skeleton animation read from a skeleton descriptor (res/anim/README.md).
 // Animations play on numbered tracks; timing and events are exact in the
-// accumulated frame delta, and the picture is a placeholder box.
+// accumulated frame delta. The descriptor's attachments are drawn on the posed
+// bones; a descriptor without any draws a placeholder box (named only in the
+// developer mode).
 //
 // Every listener is called from update(), never from inside a call the game
 // makes (setAnimation, clearTrack...): what such a call causes is reported on
@@ -91,9 +93,11 @@ public:
     void setEventListener(EventListener l) { eventListener_ = std::move(l); }
 
     // Where the bone is in this node's space, as posed by the last update: the
-    // animation's keys interpolated linearly, scaled. {0,0} and *found = false
-    // for a bone the skeleton lacks.
+    // animation's keys interpolated linearly, through its parents' turns and
+    // scales, scaled. {0,0} and *found = false for a bone the skeleton lacks.
     Vec2 getBonePosition(const std::string& boneName, bool* found = nullptr) const;
+    // The bone's pose relative to its parent, as the last update left it (unscaled).
+    anim::BonePose getBonePose(const std::string& boneName) const;
     // The descriptor's bounding box, scaled, in the parent's space (the node's
     // content size is the box's size). It hides Node::getBoundingBox, which
     // (through a Node pointer) puts that size at the node's origin instead.
@@ -129,7 +133,8 @@ private:
     std::string skin_;
     std::vector<Track> tracks_;
     std::vector<Note> pending_; // reports made outside update(), delivered first thing in it
-    std::vector<Vec2> pose_;    // per bone, relative to its parent, unscaled
+    std::vector<anim::BonePose> pose_; // per bone, relative to its parent, unscaled
+    std::vector<std::string> attachmentPaths_; // per attachment: its image's full path ("" when missing)
     uint64_t nextEntryId_ = 1;
     uint64_t updateSerial_ = 0;
     bool inUpdate_ = false;

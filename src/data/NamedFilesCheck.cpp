@@ -1,0 +1,185 @@
+#include "data/NamedFilesCheck.h"
+
+#include <array>
+
+#include "GameGlobal.h"
+#include "JsonConfig.h"
+#include "LoadGameData.h"
+#include "ResPath.h"
+#include "base/BaseGenerals.h"
+#include "game/DamageDigit.h"
+#include "engine/FileUtils.h"
+#include "util/ValueFunctions.h"
+
+namespace {
+namespace T = g_enum_n_json_file_name_id;
+
+// Stand-ins with the getters the path builders read, so that the check builds
+// each name exactly as the game does.
+struct HeroNames {
+    std::string s_armature_skin_name;
+    std::string icon, type;
+    int nature = 0;
+    const std::string& getIconName() const { return icon; }
+    const std::string& getSType() const { return type; }
+    int getNatureTypeNumber() const { return nature; }
+};
+
+class Check {
+public:
+    std::vector<std::string> lines;
+
+    // A file the table names: "<table> <id>: <what> '<file>' does not exist" unless it resolves.
+    void need(std::string_view table, const std::string& id, const std::string& what, const std::string& file) {
+        if (file.empty() || engine::FileUtils::getInstance().isFileExist(file)) return;
+        lines.push_back(std::string(table) + " " + id + ": " + what + " '" + file + "' does not exist");
+    }
+
+    // Object tables keyed by id and array tables alike, with each row's id.
+    template <class F> void rows(int tableId, F each) {
+        const Json table = getJsonData(tableId);
+        const std::string_view name = getJsonFileName(tableId);
+        auto visit = [&](const std::string& key, const Json& row) {
+            if (!row.is_object()) return;
+            const Json* id = jsonMember(row, "id");
+            std::string rowId = key;
+            if (id && id->is_number_integer()) rowId = std::to_string(id->get<long long>());
+            each(name, rowId, row);
+        };
+        if (table.is_object()) {
+            for (auto it = table.begin(); it != table.end(); ++it)
+                visit(it.key(), *it);
+        } else if (table.is_array()) {
+            for (size_t i = 0; i < table.size(); ++i)
+                visit(std::to_string(i), table[i]);
+        }
+    }
+};
+
+std::string text(const Json& row, std::string_view key) {
+    return initJsonField(row, key, std::string());
+}
+
+void heroes(Check& c) {
+    c.rows(T::ALL_HEROS, [&](std::string_view table, const std::string& id, const Json& row) {
+        HeroNames h;
+        h.s_armature_skin_name = text(row, "skin");
+        h.icon = text(row, "icon");
+        h.type = text(row, "type");
+        const std::string nature = text(row, "nature");
+        if (!h.s_armature_skin_name.empty())
+            c.need(table, id, "its skeleton", getResPathStringGeneralsOsselJson(h));
+        if (!h.icon.empty()) {
+            c.need(table, id, "its portrait", getResPathStringHeroProtos(h));
+            c.need(table, id, "its avatar", getResPathStringHeroHead(h.icon));
+        }
+        if (!nature.empty()) {
+            c.need(table, id, "its element icon", elementIconPath(nature));
+            c.need(table, id, "its card background", elementCardBackPath(nature));
+        }
+        if (!h.type.empty()) {
+            c.need(table, id, "its weapon icon", getResPathStringHeroWeaponIconType(h));
+            c.need(table, id, "its weapon badge", getResPathStringHeroWeaponAttributesIconType(h));
+        }
+        const std::string bloc = text(row, "bloc");
+        for (size_t i = 0; i < g_enum_n_generals_camp::kNames.size(); ++i)
+            if (g_enum_n_generals_camp::kNames[i] == bloc)
+                c.need(table, id, "its camp icon", getResPathStringCamp(int(i) + 1));
+    });
+    c.rows(T::HERO_PROTOS, [&](std::string_view table, const std::string& id, const Json& row) {
+        for (const char* set : {"effectsAttack", "effectsHurt", "effectsDefense"}) {
+            const Json* effects = jsonMember(row, set);
+            if (!effects || !effects->is_object()) continue;
+            for (auto it = effects->begin(); it != effects->end(); ++it)
+                c.need(table, id, std::string(set) + "." + it.key(), text(*it, "effectArmatureFile"));
+        }
+    });
+}
+
+// A monster's animation file as the enemy actor loads it, by the kind of its resource.
+void monsterFiles(Check& c, std::string_view table, const std::string& id, const Json& row) {
+    const std::string res = text(row, "res"), kind = text(row, "res_type");
+    if (res.empty()) return;
+    if (kind == "pavo") c.need(table, id, "its armature", res + ".csb");
+    if (kind == "ossel") c.need(table, id, "its skeleton", res + ".json");
+    c.need(table, id, "its map icon", getResPathStringMonsterIcon(res));
+}
+
+void monsters(Check& c) {
+    c.rows(T::ALL_MONSTERS, [&](std::string_view table, const std::string& id, const Json& row) {
+        monsterFiles(c, table, id, row);
+    });
+    c.rows(T::ALL_SACRED, [&](std::string_view table, const std::string& id, const Json& row) {
+        monsterFiles(c, table, id, row);
+        const std::string icon = text(row, "task_icon");
+        if (!icon.empty()) c.need(table, id, "its task icon", getResPathStringMonsterIcon(icon));
+    });
+    const std::string effectTable = "enemydefandhureft.json";
+    const Json effects = readDataFile(effectTable, JsonShape::Object);
+    for (const char* set : {"effectsDefense", "effectsHurt"}) {
+        const Json* byElement = jsonMember(effects, set);
+        if (!byElement || !byElement->is_object()) continue;
+        for (auto it = byElement->begin(); it != byElement->end(); ++it)
+            c.need(effectTable, std::string(set) + "." + it.key(), "its effect", text(*it, "effectArmatureFile"));
+    }
+}
+
+void battleScenes(Check& c) {
+    const std::string table = "battleScene.json";
+    const Json scenes = LoadGameData::getAllScenes();
+    if (!scenes.is_object()) return;
+    for (auto it = scenes.begin(); it != scenes.end(); ++it)
+        for (const char* layer : {"far", "middle", "near", "fg"}) {
+            const Json* l = jsonMember(*it, layer);
+            const std::string file = l ? text(*l, "file") : std::string();
+            if (!file.empty()) c.need(table, it.key(), std::string("its ") + layer + " tile", "res/battleground/" + file);
+        }
+}
+
+void goods(Check& c) {
+    for (int id : {T::GOOD_EQUIPMENT, T::GOOD_SCROLL, T::GOOD_FRAGMENT, T::GOOD_SOUL, T::GOOD_SUPPLY}) {
+        const bool masked = id == T::GOOD_FRAGMENT || id == T::GOOD_SOUL;
+        c.rows(id, [&](std::string_view table, const std::string& rowId, const Json& row) {
+            const std::string res = text(row, "res"), grade = text(row, "grade");
+            if (!res.empty()) c.need(table, rowId, "its icon", getResPathStringGoodsIconType(res));
+            if (!grade.empty())
+                c.need(table, rowId, "its frame", getResPathStringGoodsIconType(grade + (masked ? "_1" : "_2")));
+        });
+    }
+    // The goods icon's own pieces: the fragments' mask and the souls' badge.
+    c.need("goods icon", "mask", "the mask", getResPathStringGoodsIconType("black_1"));
+    c.need("goods icon", "soul", "the badge", getResPathStringGoodsIconType("soul"));
+}
+
+// Files the game loads by a fixed name.
+void fixedFiles(Check& c) {
+    static const std::array<std::pair<const char*, const char*>, 10> kFiles = {{
+        {"title cover", "res/Animation/fengmiandonghua/fengmiandonghua.ExportJson"},
+        {"title prompt", "click_to_start_the_game.ExportJson"},
+        {"critical effect", "res/effect/battle/effect_critical.ExportJson"},
+        {"revive flash", "res/armature/skill/battleScene/change_weapon.csb"},
+        {"attack warning", "res/effect/monster_attack_prompt/point_attack.csb"},
+        {"hero shadow", "res/ui/shadow.png"},
+        {"gold icon", "REWARD_TYPE_1.png"},
+        {"premium currency icon", "REWARD_TYPE_5.png"},
+        {"chosen icon's frame", "icon_pitch_down_2.png"},
+        {"tutorial skip button", "tiaoguo.png"},
+    }};
+    for (const auto& [what, file] : kFiles)
+        c.need("battle and title", what, "the file", file);
+    for (std::string_view color : {DamageDigitColor::RED, DamageDigitColor::YELLOW, DamageDigitColor::ORANGE,
+                                   DamageDigitColor::GREEN, DamageDigitColor::VIOLET})
+        c.need("battle and title", "damage digits", std::string(color) + " digits", damageDigitImage(color));
+}
+
+} // namespace
+
+std::vector<std::string> checkNamedFiles() {
+    Check c;
+    heroes(c);
+    monsters(c);
+    battleScenes(c);
+    goods(c);
+    fixedFiles(c);
+    return c.lines;
+}
