@@ -15,6 +15,7 @@
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/ScriptRunner.h"
+#include "manager/ManagerGood.h"
 #include "manager/ManagerLevel.h"
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
@@ -22,6 +23,8 @@
 #include "ui/TopInfo.h"
 #include "ui/mall/LuckDrawGenerls.h"
 #include "util/NodeFunctions.h"
+#include "util/Popup.h"
+#include "util/PopupHooks.h"
 
 namespace {
 
@@ -130,6 +133,27 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         engine::NodePtr card = LuckDrawGenerls::create()->showGenerlsInfo(hero, owned, owned ? *n[1] : 0, nullptr);
         scene->addChild(card, g_enum_n_global_order_value::LAYER);
         if (g_sound) g_sound->playEffect("good_wujiang");
+        return true;
+    });
+    runner.registerCommand("show-goods-details", [](engine::ScriptRunner&, const std::string& args,
+                                                      std::string& failure) {
+        std::vector<std::optional<long long>> n;
+        for (const std::string& w : words(args))
+            n.push_back(number(w));
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        auto good = n.empty() || !n[0] ? nullptr : ManagerGood::getInstance().getGoodById(int(*n[0]));
+        if (!good || n.size() > 2 || (n.size() == 2 && !n[1]) || !scene || !popupHooks().showGoodsInfo) {
+            failure = "show-goods-details: expected a good id of the goods tables and an optional count, found '" +
+                      args + "'";
+            return false;
+        }
+        // As a goods icon opens it: on the scene at z-order 100 with tag 1, popped in, closed by its backdrop.
+        PopupLayer shown = popupHooks().showGoodsInfo(good, n.size() == 2 ? n[1] : std::nullopt);
+        scene->addChild(shown.layer, g_enum_n_global_order_value::LAYER, 1);
+        if (shown.popup) {
+            setLayerScaleTo(*shown.popup);
+            closeLayer(*shown.popup, shown.layer);
+        }
         return true;
     });
     runner.registerCommand("tap-nth", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {

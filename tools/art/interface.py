@@ -449,7 +449,7 @@ def row_plate(summon):
 def card_rim():
     """The gold rim round a set's portrait card, its middle empty. Nine-slice, caps of 16."""
     s = Svg(48, 48)
-    band(s, 1.5, 1.5, 45, 45, 12, 5, s.linear([(0, "#fff0b0"), (0.5, GOLD[0]), (1, GOLD[1])]), line=2)
+    band(s, 1.5, 1.5, 45, 45, 12, 8, s.linear([(0, "#fff0b0"), (0.5, GOLD[0]), (1, GOLD[1])]), line=2)
     return s
 
 

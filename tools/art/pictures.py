@@ -79,10 +79,10 @@ def hero_pictures(index, row, parts):
         return s
 
     out.append(("portrait/%s.png" % row["icon"], portrait(True)))
-    # The set editor's card: the portrait's middle, 224 x 400, without its rim (the card has its own); a
-    # card shows the part that starts at the hero's offset.
+    # The set editor's card: the portrait's middle, 224 x 440, without its rim (the card has its own), with
+    # 40 clear rows above it; a card shows the part that starts at the hero's offset (40 to 60 rows down).
     card = portrait(False)
-    card.crop(68, 30, 224, 400)
+    card.crop(68, -40, 224, 440)
     out.append(("hero/portrait/%s.png" % row["icon"], card))
     # The avatar: the head in a round window of the element's colour.
     s = Svg(96, 96)
