@@ -48,7 +48,6 @@ engine::NodePtr GoodsDetails::showGoodsInfo(const std::shared_ptr<BaseGood>& goo
     // Gone at the first touch on it, already on touch-down.
     std::weak_ptr<engine::Node> weakLayer = layer;
     auto close = findWidget(widget_info, "close", kFile);
-    close->setTouchEnabled(true);
     close->addTouchEventListener([weakLayer](engine::ui::Widget*, engine::TouchPhase) {
         if (auto l = weakLayer.lock()) removeUILayer(l);
     });

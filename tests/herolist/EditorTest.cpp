@@ -129,11 +129,8 @@ TEST_F(EditorTest, PicksFillASlotAndAHeroAlreadyInTheSetIsRefused) {
     EXPECT_EQ(portraits(card(2, 2)), 1) << "one portrait of the new hero";
 
     // A row filled when the screen was built takes no tap.
-    auto built = row(2, 1);
-    EXPECT_FALSE(built->isTouchEnabled());
-    const engine::Vec2 at = built->convertToWorldSpace({340, 75});
     game->runFor(3.5);
-    run("touch " + std::to_string(at.x) + " " + std::to_string(at.y));
+    run("tap-nth State_bar 4");
     game->frames(2);
     EXPECT_EQ(game->runningScene(), editor);
 }

@@ -176,10 +176,10 @@ void WeaponConfingInfo::showPrompt(const WidgetPtr& row, int set, int slot) {
     for (const char* name : {"frame_state", "equipment_bar", "summom_panel"})
         findWidget(row, name, kRowFile)->setVisible(false);
     findWidget(row, "battle_click_bar", kRowFile)->setVisible(true);
-    // Once a prompt, the row keeps its tap: a later tap replaces the slot's hero.
+    // Once a prompt, the row keeps its tap: a later tap replaces the slot's hero. The rows take touches by
+    // their layout; a filled one has nothing listening.
     if (row->hasUserValue("pick_wired")) return;
     row->setUserValue("pick_wired", true);
-    row->setTouchEnabled(true);
     std::weak_ptr<WeaponConfingInfo> weak = weak_from_this();
     std::weak_ptr<Widget> weakRow = row;
     row->addTouchEventListener([weak, weakRow, set, slot](Widget*, engine::TouchPhase phase) {
@@ -229,7 +229,8 @@ void WeaponConfingInfo::createHandleProtoSprite(const WidgetPtr& card, int set, 
     if (!card) return;
     std::weak_ptr<WeaponConfingInfo> weak = weak_from_this();
     std::weak_ptr<Widget> weakCard = card;
-    card->setTouchEnabled(true);
+    // The layout makes the cards take touches: wiring one again changes nothing of its touch (a guide's lock
+    // holds until its next step).
     card->addTouchEventListener([weak, weakCard, set, slot](Widget*, engine::TouchPhase phase) {
         if (phase != engine::TouchPhase::Ended) return;
         auto self = weak.lock();
