@@ -88,7 +88,9 @@ void BM_BattleFrameBothActors(benchmark::State& state) {
 BENCHMARK(BM_BattleFrameBothActors);
 
 // A whole battle: three heroes in rotation against five monsters, the hero attacking
-// every third of a second and defending each strike, to the victory or the defeat.
+// every third of a second and defending each strike (parrying and guarding in turn,
+// the defence armed again once the last one has been pressed), to the victory or the defeat. Prints, beside the figures,
+// the parries, guards and blows taken that it saw a battle.
 void BM_ScriptedThreeHeroBattle(benchmark::State& state) {
     quiet();
     useGameData();
@@ -98,13 +100,17 @@ void BM_ScriptedThreeHeroBattle(benchmark::State& state) {
     long long frames = 0;
     double simulated = 0, wall = 0;
     int won = 0;
+    long long parries = 0, guards = 0, hits = 0;
     for (auto _ : state) {
         auto d = battle(*tables, 400, true, {1001, 1002, 1001, 1002, 1001});
         const auto t0 = Clock::now();
+        int strikes = 0;
         d->runUntil(
             [&] {
-                if (d->frameCount() % 20 == 0) d->press(HeroPress::Kind::Attack);
-                if (d->frameCount() % 60 == 0) d->defendNextStrike(0.3);
+                // Each strike gets its defence, in turn a late press (a parry) and an early one (a
+                // guard); no attack is begun while a strike is on its way.
+                if (!d->defenceArmed()) d->defendNextStrike(++strikes % 2 ? 0.05 : 0.3);
+                if (!d->strikeIncoming() && d->frameCount() % 20 == 0) d->press(HeroPress::Kind::Attack);
                 return d->over();
             },
             600);
@@ -112,6 +118,11 @@ void BM_ScriptedThreeHeroBattle(benchmark::State& state) {
         frames += d->frameCount();
         simulated += d->time();
         won += d->won();
+        for (const BattleEvent& e : d->events) {
+            parries += e.what == "parry";
+            guards += e.what == "guard";
+            hits += e.what == "hit";
+        }
         state.PauseTiming();
         d.reset();
         state.ResumeTiming();
@@ -119,6 +130,9 @@ void BM_ScriptedThreeHeroBattle(benchmark::State& state) {
     report(state, wall, frames, simulated);
     state.counters["frames_per_battle"] = double(frames) / double(state.iterations());
     state.counters["won"] = double(won) / double(state.iterations());
+    state.counters["parries"] = double(parries) / double(state.iterations());
+    state.counters["guards"] = double(guards) / double(state.iterations());
+    state.counters["hits_taken"] = double(hits) / double(state.iterations());
     engine::setLogSink(nullptr);
 }
 BENCHMARK(BM_ScriptedThreeHeroBattle)->Unit(benchmark::kMillisecond);

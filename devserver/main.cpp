@@ -23,6 +23,7 @@ void usage(std::FILE* out) {
                  "  --host H            address to listen on (default 127.0.0.1)\n"
                  "  --state FILE        keep accounts and player state in FILE\n"
                  "  --res DIR           the game's data directory (default %s)\n"
+                 "  --new-player-guide G  the tutorial progress a new player starts with (nine 0/1, default 000000000)\n"
                  "  --fault W:CODE[:N]  refuse the word W once with CODE, after N normal answers (default 0);\n"
                  "                      may be given more than once\n",
                  kDefaultGamePort, kDefaultDirectoryPort, VELMORA_DEVSERVER_RES);
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     devserver::DevServerOptions options;
     options.gamePort = kDefaultGamePort;
     options.directoryPort = kDefaultDirectoryPort;
+    // Nobody reads the request log of the program: keeping it would only grow it.
+    options.recordRequests = false;
     std::vector<CommandLineFault> faults;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -93,6 +96,11 @@ int main(int argc, char** argv) {
             options.stateFile = value;
         else if (arg == "--res")
             options.resDir = value;
+        else if (arg == "--new-player-guide") {
+            options.newPlayerGuide = value;
+            ok = options.newPlayerGuide.size() == 9 &&
+                 options.newPlayerGuide.find_first_not_of("01") == std::string::npos;
+        }
         else if (arg == "--fault") {
             CommandLineFault fault;
             if (!parseFault(value, fault)) {
@@ -106,7 +114,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!ok) {
-            std::fprintf(stderr, "velmora-devserver: bad port %s\n", value);
+            std::fprintf(stderr, "velmora-devserver: bad value %s for %s\n", value, arg.c_str());
             return 2;
         }
     }

@@ -20,6 +20,7 @@
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
 #include "sound/Sound.h"
+#include "ui/ChangeInfo.h"
 #include "ui/TopInfo.h"
 #include "ui/mall/LuckDrawGenerls.h"
 #include "util/NodeFunctions.h"
@@ -72,6 +73,14 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
             return false;
         }
         GameGlobal::getInstance().setCurrentScene(*id);
+        return true;
+    });
+    runner.registerCommand("show-player-info", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        if (!args.empty()) {
+            failure = "show-player-info: takes no arguments, found '" + args + "'";
+            return false;
+        }
+        showChangeInfo();
         return true;
     });
     runner.registerCommand("set-player", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {

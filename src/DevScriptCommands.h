@@ -11,6 +11,8 @@
 //   show-goods-details GOOD [COUNT]        the goods details of a good, as a goods icon opens them
 //   tap-nth NAME K                         a tap on the K-th node of that name, counted as the tutorial's
 //                                          locks count them (rows of a list in order)
+//   show-player-info                       the player-information popup on the running scene, as the home
+//                                          page's head icon opens it
 namespace engine {
 class ScriptRunner;
 }

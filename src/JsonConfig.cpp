@@ -4,8 +4,19 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace {
 Json emptyOf(JsonShape s) { return s == JsonShape::Array ? Json::array() : Json::object(); }
+
+// Decoded tables by full path, each beside the text it was decoded from.
+struct DecodedTable {
+    std::string text;
+    std::shared_ptr<const Json> table;
+};
+std::mutex g_tablesMutex;
+std::unordered_map<std::string, DecodedTable> g_tables;
 } // namespace
 
 JsonShape expectedJsonShape(int id) {
@@ -38,30 +49,48 @@ JsonShape expectedJsonShape(int id) {
     }
 }
 
-Json readDataFile(const std::string& name, JsonShape shape) {
+std::shared_ptr<const Json> readDataTable(const std::string& name, JsonShape shape) {
     auto& fu = engine::FileUtils::getInstance();
     std::string full = fu.fullPathForFilename(name);
     if (full.empty()) {
         engine::logInfo("config: %s not found; using an empty table", name.c_str());
-        return emptyOf(shape);
+        return std::make_shared<const Json>(emptyOf(shape));
     }
     auto text = fu.getStringFromFile(full);
+    if (text) {
+        std::lock_guard<std::mutex> lock(g_tablesMutex);
+        auto it = g_tables.find(full);
+        if (it != g_tables.end() && it->second.text == *text) return it->second.table;
+    }
     auto parsed = text ? engine::parseJson(*text) : std::nullopt;
     if (!parsed || !(parsed->is_object() || parsed->is_array())) {
         engine::logInfo("config: %s is not a valid JSON table; using an empty table", full.c_str());
-        return emptyOf(shape);
+        std::lock_guard<std::mutex> lock(g_tablesMutex);
+        g_tables.erase(full);
+        return std::make_shared<const Json>(emptyOf(shape));
     }
-    return std::move(*parsed);
+    auto table = std::make_shared<const Json>(std::move(*parsed));
+    std::lock_guard<std::mutex> lock(g_tablesMutex);
+    g_tables[full] = DecodedTable{std::move(*text), table};
+    return table;
 }
 
-Json getJsonData(int id) {
+Json readDataFile(const std::string& name, JsonShape shape) {
+    return *readDataTable(name, shape);
+}
+
+std::shared_ptr<const Json> getJsonTable(int id) {
     engine::debugLog("enumSJsonFileNameId == %d", id);
     std::string_view file = getJsonFileName(id);
     if (file.empty()) {
         engine::logInfo("config: no table has id %d", id);
-        return Json::object();
+        return std::make_shared<const Json>(Json::object());
     }
-    return readDataFile(std::string(file), expectedJsonShape(id));
+    return readDataTable(std::string(file), expectedJsonShape(id));
+}
+
+Json getJsonData(int id) {
+    return *getJsonTable(id);
 }
 
 std::vector<Json> getJsonArrayData(int id) {

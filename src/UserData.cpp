@@ -28,17 +28,13 @@ std::optional<long long> userIdNumber(const Json& id) {
 
 UserData& UserData::getInstance() {
     static UserData instance;
-    // Requests made after a login carry the record's keys; before one, none.
-    static const bool keysFromRecord = [] {
-        setLoginKeysSource([]() -> std::optional<LoginKeys> {
-            auto id = userIdNumber(instance.getUserId());
-            if (!id) return std::nullopt;
-            return LoginKeys{*id, instance.getUserToken()};
-        });
-        return true;
-    }();
-    (void)keysFromRecord;
     return instance;
+}
+
+std::optional<LoginKeys> UserData::getLoginKeys() const {
+    auto id = userIdNumber(s_user_id);
+    if (!id) return std::nullopt;
+    return LoginKeys{*id, s_user_token};
 }
 
 void UserData::setUserExp(long long n) {

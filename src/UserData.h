@@ -6,10 +6,12 @@
 // One record for the whole run: a logout keeps it, and the next login overwrites
 // the fields its reply carries while the others keep their earlier values. The
 // server is the authority; the player-data manager applies its replies here.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Json.h"
+#include "http/HttpJson.h"
 
 // One row of the revive price table: the n-th row prices the n-th revive of a
 // battle, the last row every later one.
@@ -21,9 +23,11 @@ struct HeroReviveRow {
 
 class UserData {
 public:
-    // The record, made on first use. Making it also makes it the source of the
-    // login keys that requests carry.
+    // The record, made on first use. Requests carry its login keys unless a test
+    // has set a source of its own (setLoginKeysSource).
     static UserData& getInstance();
+    // The keys of the user id and token; none while the user id is "" (or not a whole number).
+    std::optional<LoginKeys> getLoginKeys() const;
 
     // The server's user id as it sent it, a number or a text; "" before any login.
     void setUserId(engine::Json id) { s_user_id = std::move(id); }

@@ -12,6 +12,11 @@ if(TARGET test_window)
     "endforeach()\n")
 endif()
 
+# The sound suite decodes the shipped MP3 files with SDL_mixer itself.
+if(TARGET test_sound)
+  target_link_libraries(test_sound PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+endif()
+
 # End to end: the executable headless.
 set(VELMORA_SCRIPT_DATA "${CMAKE_CURRENT_SOURCE_DIR}/script/data")
 add_test(NAME velmora.headless_frames COMMAND velmora --headless --frames 3)
@@ -47,16 +52,35 @@ printf '%s\n' "$out"
   printf '%s\n' "$out" | grep -qxF 'Animation/cover.ExportJson: /movements/Animation1/loops: unknown key'
 ]=] $<TARGET_FILE:check-data> ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bad-res)
 
+# The sound generator is reproducible: one sound of each recipe file made again is the committed file, byte for
+# byte (the data check compares hashes, so a generator that drifted would make every later rebuild look stale).
+add_test(NAME gen_sound_reproducible
+         COMMAND sh -c [=[
+out="$2/gen-sound-test"; rm -rf "$out"
+set -- "$1" "$out" ui bow_heavy monsterSE/boss_02_dead skill/skill_1031 shibai good_wujiang qiangdilaixi
+src=$1; out=$2; shift 2
+only=$(echo "$@" | tr ' ' ',')
+python3 "$src/tools/gen-sound.py" --only "$only" --out "$out" >/dev/null || exit 1
+for f in "$@"; do
+  cmp -s "$out/sound/$f.mp3" "$src/res/sound/$f.mp3" || { echo "$f.mp3 made again differs from res/sound/$f.mp3"; exit 1; }
+done
+rm -rf "$out"
+]=] sh ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+
 # The data check on a copy of the tree in a folder not named res: sound as it is; then with one hero
 # effect file gone it names the file and the table that names it, and with one picture's source
-# changed it names the picture as out of date (the sources sit beside the tree, as in the repository).
+# changed it names the picture as out of date (the sources sit beside the tree, as in the repository);
+# likewise a monster's sound gone and the click's recipe changed.
 add_test(NAME check_data_names_missing_and_stale_files
          COMMAND sh -c [=[
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tools" && cp -r "$1/res" "$work/data" && cp -r "$1/art" "$work/art" && cp -r "$1/tools/art" "$work/tools/art"
+cp -r "$1/tools/sound" "$work/tools/sound" && cp "$1/tools/gen-sound.py" "$work/tools/"
 "$0" "$work/data" >"$work/sound.txt" || { cat "$work/sound.txt"; echo "the copied tree is not sound"; exit 1; }
 rm "$work/data/armature/effect/hurt_fire.json"
+rm "$work/data/sound/monsterSE/monster_05_dead.mp3"
+printf ' ' >>"$work/tools/sound/ui.json"
 printf '
 <!-- changed -->
 ' >>"$work/art/ui/shadow.svg"
@@ -67,7 +91,9 @@ printf '%s
 printf '%s
 ' "$out" | grep -qxF "HeroProtos.json hero_101: effectsHurt.fire 'res/armature/effect/hurt_fire.json' does not exist" &&
   printf '%s
-' "$out" | grep -qxF "ui/shadow.png: out of date with its sources (art.manifest.json): run tools/gen-art"
+' "$out" | grep -qxF "ui/shadow.png: out of date with its sources (art.manifest.json): run tools/gen-art" &&
+  printf '%s\n' "$out" | grep -qxF "sound/monsterSE/monster_05_dead.mp3: missing (listed in sound.manifest.json)" &&
+  printf '%s\n' "$out" | grep -qxF "sound/ui.mp3: out of date with its sources (sound.manifest.json): run tools/gen-sound.py"
 ]=] $<TARGET_FILE:check-data> ${CMAKE_SOURCE_DIR})
 
 # layout-compile writes the binary form of a good source and refuses a faulty one, writing nothing.
@@ -163,3 +189,48 @@ exit $status
 ]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${VELMORA_SCRIPT_DATA}/herolist.txt
     ${VELMORA_SCRIPT_DATA}/herolist-state.json)
 set_tests_properties(velmora.hero_screens_against_devserver PROPERTIES TIMEOUT 120)
+
+# A new player's claims end to end: the client headless against velmora-devserver, new players past the
+# tutorial, the first heartbeat refused with 4004 so that a second account follows in the same run.
+add_test(NAME velmora.claims_against_devserver
+         COMMAND sh -c [=[
+work=$(mktemp -d) || exit 1
+"$0" --port 0 --directory-port 0 --new-player-guide 111111111 --fault heartbeat:4004:0 >"$work/server.log" 2>&1 &
+server=$!
+i=0
+until grep -q 'game-port=' "$work/server.log"; do
+  i=$((i + 1))
+  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
+  sleep 0.05
+done
+game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
+directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
+env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
+    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
+    "$1" --headless --script "$2"
+status=$?
+kill $server
+wait $server
+rm -rf "$work"
+exit $status
+]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/claims/data/new_player_claims.txt)
+set_tests_properties(velmora.claims_against_devserver PROPERTIES TIMEOUT 120)
+
+# battle-script: a headless battle with the real skill system played from a script; each script under
+# tests/battlescript/scripts is a test of its own.
+add_executable(battle-script ${CMAKE_CURRENT_SOURCE_DIR}/battlescript/battle_script.cpp)
+target_link_libraries(battle-script PRIVATE velmora_test_support velmora_warnings)
+file(GLOB BATTLE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/battlescript/scripts/*.txt)
+foreach(script IN LISTS BATTLE_SCRIPTS)
+  get_filename_component(script_name ${script} NAME_WE)
+  add_test(NAME battle_script.${script_name} COMMAND battle-script ${script})
+  set_tests_properties(battle_script.${script_name} PROPERTIES TIMEOUT 120)
+endforeach()
+# A failed command names the script and the line; a bad command line exits 2.
+add_test(NAME battle_script.failure_exits_1
+         COMMAND sh -c [=[
+out=$("$0" "$1" 2>&1); rc=$?; echo "$out"
+[ $rc -eq 1 ] && echo "$out" | grep -q 'failing.txt:5: an event'
+]=] $<TARGET_FILE:battle-script> ${CMAKE_CURRENT_SOURCE_DIR}/battlescript/failing.txt)
+add_test(NAME battle_script.bad_command_line_exits_2
+         COMMAND sh -c [=["$0" --fps none x.txt; [ $? -eq 2 ] && { "$0"; [ $? -eq 2 ]; }]=] $<TARGET_FILE:battle-script>)

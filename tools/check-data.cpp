@@ -16,6 +16,7 @@
 #include "data/NamedFilesCheck.h"
 #include "data/PlayerDataCheck.h"
 #include "data/RecordsCheck.h"
+#include "data/SoundDataCheck.h"
 #include "engine/FileUtils.h"
 #include "data/ConfigTablesCheck.h"
 #include "data/ScreenLayoutsCheck.h"
@@ -138,6 +139,13 @@ size_t checkHeroScreens(const fs::path& res, Problems& problems) {
     return screenLayoutFileCount();
 }
 
+// Sounds: every one a table or the code names has its file, and each generated file is current.
+size_t checkSoundFiles(const fs::path& res, Problems& problems) {
+    SoundCheckReport report = checkSounds(res.string());
+    problems.insert(problems.end(), report.problems.begin(), report.problems.end());
+    return report.named;
+}
+
 const Checker kCheckers[] = {
     {"layouts", checkLayouts},
     {"animation descriptors", checkAnimationDescriptors},
@@ -145,6 +153,7 @@ const Checker kCheckers[] = {
     {"record tables and the files they name", checkRecords},
     {"generated files", checkGenerated},
     {"hero screen files", checkHeroScreens},
+    {"named sounds", checkSoundFiles},
 };
 
 } // namespace
@@ -159,7 +168,8 @@ int main(int argc, char** argv) {
     // The game's own search paths over this tree, whatever its folder is called, so that names
     // resolve exactly as they do in play.
     auto& files = engine::FileUtils::getInstance();
-    const fs::path tree = fs::absolute(res, ec).lexically_normal();
+    fs::path tree = fs::absolute(res, ec).lexically_normal();
+    if (!tree.has_filename()) tree = tree.parent_path(); // "res/" is the folder "res"
     files.setRootDir(tree.parent_path().string());
     files.setResourceTree(tree.string());
     files.setSearchPaths(gameSearchPaths());

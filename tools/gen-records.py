@@ -234,9 +234,11 @@ _next_effect = [10001]
 def pkg(effect, sel, event, cond="UNCONDITIONAL", parm=0, cont=ONCE, time=0, interval=0, v1=0.0, s1=0.0, v2=0.0,
         s2=0.0, show1=0, show2=0, name="", tips="", icon=None, need_battle=1, show_name=0, mutex=None, prio=0,
         overlay=None, overlay_max=0, available=0, per_round=0, count1=0, event2=0, count2=0, base_effect=0, seq=0,
-        once_effect=None, continue_effect=None):
-    eid = _next_effect[0]
-    _next_effect[0] += 1
+        once_effect=None, continue_effect=None, once_align=None, eid=None):
+    # Packages added later carry their own ids, so that the ones before keep theirs.
+    if eid is None:
+        eid = _next_effect[0]
+        _next_effect[0] += 1
     lasting = cont != ONCE
     enemy_side = sel == ENEMY or 14 <= sel <= 19
     return {
@@ -252,7 +254,7 @@ def pkg(effect, sel, event, cond="UNCONDITIONAL", parm=0, cont=ONCE, time=0, int
         "buff_icon": (icon or "buff_%d" % effect) if lasting else None,
         "buff_pos_type": (1 if enemy_side else 2) if lasting else 0, "show_name": show_name,
         "sequence_handle_type": seq, "is_play_base_effect": base_effect,
-        "buff_once_effect": once_effect, "buff_once_align": 3 if enemy_side else 1,
+        "buff_once_effect": once_effect, "buff_once_align": once_align or (3 if enemy_side else 1),
         "buff_once_sound_name": "hit" if once_effect else None,
         "buff_continue_effect": continue_effect if lasting else None, "buff_continue_align": 3 if enemy_side else 1,
         "equation_type": 22 if effect in (56, 57, 63, 64, 65) else None, "buff_once_armature": None,
@@ -290,11 +292,13 @@ def skills_of_heroes():
          active(pkg(29, ENEMY, "INITIATIVE_SKILL", cont=CONTINUE, time=6, interval=2, v1=60, s1=6, name="灼烧",
                     tips="每2秒受到A点火焰伤害", continue_effect="eft_burn"),
                 pkg(56, ENEMY, "INITIATIVE_SKILL", v1=150, s1=15, once_effect="eft_fire_slash"))),
-        ("炽炎之心", None, "连击时火属性武将的暴击率提高A1‰，直到当前敌人倒下。",
-         [pkg(47, G_ATTR["fire"], "ATTACK_COMBO", cont=ROUND, v1=50, s1=2, name="炽炎", tips="暴击率+A‰")]),
-        ("烈焰追击", None, "火属性武将对敌人的伤害系数提高A1。",
+        ("炽炎之心", None, "连击时火属性武将的暴击率提高A1‰，直到当前敌人倒下；招架时回敬敌人A2点伤害。",
+         [pkg(47, G_ATTR["fire"], "ATTACK_COMBO", cont=ROUND, v1=50, s1=2, name="炽炎", tips="暴击率+A‰"),
+          pkg(56, ENEMY, "PARRY_DEFENSE", v1=40, s1=4, eid=10078)]),
+        ("烈焰追击", None, "火属性武将对敌人的伤害系数提高A1；招架后2秒内敌人的攻击反伤自身。",
          [pkg(14, ENEMY, "BUFF", cond="GENERALS_ATTRIBUTE", parm=2, cont=FOREVER, v1=0.1, s1=0.005, name="烈焰",
-              tips="火属性伤害系数+A")]),
+              tips="火属性伤害系数+A"),
+          pkg(51, CUR, "PARRY_DEFENSE", cont=CONTINUE, time=2, name="反噬", tips="敌人的攻击反伤自身", eid=10079)]),
         ("剑势", "剑意凌厉，", "轻击有A1%几率化为重击；暴击时追加B1倍伤害。",
          [pkg(35, CUR, "ATTACK_WEAK", cond="RANDOM", parm=0.15, show1=1, v1=0.15),
           pkg(57, ENEMY, "CRIT", v1=1.5, s1=0.02, base_effect=1)]),
@@ -304,16 +308,21 @@ def skills_of_heroes():
          active(pkg(63, ENEMY, "INITIATIVE_SKILL", v1=1.5, s1=0.03, v2=0.05, once_effect="eft_judgement"),
                 pkg(31, ALL, "INITIATIVE_SKILL", cont=CONTINUE, time=6, interval="B", v1=0.03, s1=0.001, v2=2,
                     show1=1, need_battle=0, name="天光", tips="每B秒恢复A%生命"))),
-        ("圣光庇护", None, "光属性武将的生命上限提高至A1倍。",
-         [pkg(33, G_ATTR["light"], "BUFF", cont=FOREVER, v1=1.1, s1=0.002, name="庇护", tips="生命上限×A")]),
-        ("辉耀", None, "光属性武将对敌人的伤害系数提高A1。",
+        ("圣光庇护", None, "光属性武将的生命上限提高至A1倍；连击时有5%几率遭圣光反噬，受到A2点伤害。",
+         [pkg(33, G_ATTR["light"], "BUFF", cont=FOREVER, v1=1.1, s1=0.002, name="庇护", tips="生命上限×A"),
+          pkg(56, CUR, "ATTACK_COMBO", cond="RANDOM", parm=0.05, v1=30, eid=10080)]),
+        ("辉耀", None, "光属性武将对敌人的伤害系数提高A1；击杀敌人后5秒内每秒恢复A2点生命。",
          [pkg(17, ENEMY, "BUFF", cond="GENERALS_ATTRIBUTE", parm=5, cont=FOREVER, v1=0.1, s1=0.005, name="辉耀",
-              tips="光属性伤害系数+A")]),
-        ("破邪", None, "攻击光属性敌人时对其施加破绽A1，攻击暗属性敌人时施加B1。",
+              tips="光属性伤害系数+A"),
+          pkg(30, CUR, "ENEMY_DIE", cont=CONTINUE, time=5, interval=1, v1=15, s1=1, name="回春",
+              tips="每秒恢复A点生命", eid=10081)]),
+        ("破邪", None, "攻击光属性敌人时对其施加破绽A1，攻击暗属性敌人时施加B1；全队防御提高A3点。",
          [pkg(27, E_ATTR["light"], "ATTACK", cond="ENEMY_ATTRIBUTE", parm=5, cont=CONTINUE, time=5, v1=1.1,
               name="破绽", tips="受到的伤害×A"),
           pkg(28, E_ATTR["dark"], "ATTACK", cond="ENEMY_ATTRIBUTE", parm=6, cont=CONTINUE, time=5, v1=1.2,
-              name="破暗", tips="受到的伤害×A")]),
+              name="破暗", tips="受到的伤害×A"),
+          pkg(4, ALL, "BUFF", cont=FOREVER, v1=6, need_battle=0, mutex=5, prio=1, name="光盾", tips="防御+A",
+              eid=10087)]),
     ]
     S[104] = [
         ("怒涛枪", "枪出如怒涛，", "造成A1倍伤害，并使敌人攻击降低至1/B1，持续6秒。",
@@ -322,9 +331,12 @@ def skills_of_heroes():
                     tips="攻击÷A"))),
         ("潮汐", None, "水属性武将击杀敌人时恢复的生命提高A1%。",
          [pkg(48, G_ATTR["water"], "BUFF", cont=FOREVER, v1=0.2, s1=0.005, show1=1, name="潮汐",
-              tips="击杀回复+A%")]),
-        ("枪术", None, "枪类武将的基础攻击提高至A1倍。",
-         [pkg(11, T_SPEAR, "BUFF", cont=FOREVER, v1=1.05, s1=0.002, name="枪术", tips="基础攻击×A")]),
+              tips="击杀回复+A%"),
+          pkg(57, ENEMY, "ATTACK_HEAVY_ENEMY_HURT", cond="RANDOM", parm=0.2, v1=1.3, s1=0.01,
+              once_effect="eft_judgement", once_align=2, eid=10082)]),
+        ("枪术", None, "枪类武将的基础攻击提高至A1倍；暴击后4秒内攻击提高A2点。",
+         [pkg(11, T_SPEAR, "BUFF", cont=FOREVER, v1=1.05, s1=0.002, name="枪术", tips="基础攻击×A"),
+          pkg(10, CUR, "CRIT", cont=CONTINUE, time=4, v1=25, s1=1, name="锋芒", tips="攻击+A", eid=10083)]),
         ("水镜", None, "水属性武将伤害系数提高A1，枪类武将提高B1；水属性敌人受到的伤害提高至C1倍。",
          [pkg(15, ENEMY, "BUFF", cond="GENERALS_ATTRIBUTE", parm=3, cont=FOREVER, v1=0.1, s1=0.005, name="水镜",
               tips="水属性伤害系数+A"),
@@ -336,28 +348,35 @@ def skills_of_heroes():
     S[105] = [
         ("疾风突刺", "化作疾风连续突刺，", "对敌人造成A2点伤害。",
          active(pkg(65, ENEMY, "INITIATIVE_SKILL", v2=300, s2=30, once_effect="eft_wind_pierce"))),
-        ("风行", None, "风属性武将的攻击蓄力速度提高A1%。",
+        ("风行", None, "风属性武将的攻击蓄力速度提高A1%；主动技能所需能量减少A2点。",
          [pkg(45, G_ATTR["wind"], "BUFF", cont=FOREVER, v1=0.1, s1=0.002, show1=1, name="风行",
-              tips="蓄力速度+A%")]),
-        ("连环枪", "轻击两次后接重击，", "攻击提高至A1倍，持续4秒。",
+              tips="蓄力速度+A%"),
+          pkg(46, CUR, "BUFF", cont=FOREVER, v1=20, s1=1, name="凝神", tips="技能所需能量-A", eid=10084)]),
+        ("连环枪", "轻击两次后接重击，", "攻击提高至A1倍，持续4秒；受到攻击时有20%几率使伤害减少A2%。",
          [pkg(9, CUR, "ATTACK", cond="CONTINUE", count1=2, event2=EV["ATTACK_HEAVY"], count2=1, cont=CONTINUE,
-              time=4, v1=1.2, s1=0.005, name="连环", tips="攻击×A", mutex=1, prio=2)]),
-        ("御风", None, "风属性武将伤害系数提高A1；攻击风属性敌人时使其受到的伤害提高至B1倍。",
+              time=4, v1=1.2, s1=0.005, name="连环", tips="攻击×A", mutex=1, prio=2),
+          pkg(53, CUR, "HIT", cond="RANDOM", parm=0.2, v1=0.3, show1=1, eid=10085)]),
+        ("御风", None, "风属性武将伤害系数提高A1；攻击风属性敌人时使其受到的伤害提高至B1倍；全队防御提高A3点。",
          [pkg(16, ENEMY, "BUFF", cond="GENERALS_ATTRIBUTE", parm=4, cont=FOREVER, v1=0.1, s1=0.005, name="御风",
               tips="风属性伤害系数+A"),
           pkg(26, E_ATTR["wind"], "ATTACK", cond="ENEMY_ATTRIBUTE", parm=4, cont=CONTINUE, time=4, v1=1.1,
-              name="乱流", tips="受到的伤害×A")]),
+              name="乱流", tips="受到的伤害×A"),
+          pkg(4, ALL, "BUFF", cont=FOREVER, v1=6, need_battle=0, mutex=5, prio=2, name="风盾", tips="防御+A",
+              eid=10086)]),
     ]
     S[106] = [
         ("夜袭", "以自身鲜血为代价，", "消耗A1点生命造成A2倍伤害，并使敌人每秒损失B1%最大生命，持续5秒。",
          active(pkg(64, ENEMY, "INITIATIVE_SKILL", v1=80, s1=2, v2=2.5, s2=0.05, once_effect="eft_night"),
                 pkg(59, ENEMY, "INITIATIVE_SKILL", cont=CONTINUE, time=5, interval=1, v1=0.01, s1=0.0002, show1=1,
                     name="侵蚀", tips="每秒损失A%最大生命", continue_effect="eft_poison"))),
-        ("暗影", None, "暗属性武将受到的伤害减少A1点。",
-         [pkg(54, G_ATTR["dark"], "BUFF", cont=FOREVER, v1=8, s1=0.5, name="暗影", tips="受到伤害-A")]),
-        ("噬魂", None, "生命低于一半时，5秒内造成伤害的A1%转化为生命。",
+        ("暗影", None, "暗属性武将受到的伤害减少A1点；上场后3秒内轻击化为重击。",
+         [pkg(54, G_ATTR["dark"], "BUFF", cont=FOREVER, v1=8, s1=0.5, name="暗影", tips="受到伤害-A"),
+          pkg(35, CUR, "GENERALS_CHANGE", cont=CONTINUE, time=3, name="蓄势", tips="轻击化为重击", eid=10088)]),
+        ("噬魂", None, "生命低于一半时，5秒内造成伤害的A1%转化为生命；造成伤害时有15%几率将A2%伤害转化为生命，一击不低于A3点时下次攻击提高A3点。",
          [pkg(62, CUR, "ENEMY_HURT", cond="PLAYER_HP_LESS_PERCENT", parm=0.5, cont=CONTINUE, time=5, v1=0.1,
-              s1=0.002, show1=1, name="噬魂", tips="伤害的A%转化为生命")]),
+              s1=0.002, show1=1, name="噬魂", tips="伤害的A%转化为生命"),
+          pkg(62, CUR, "ENEMY_HURT", cond="RANDOM", parm=0.15, v1=0.1, show1=1, base_effect=1, seq=0, eid=10089),
+          pkg(10, CUR, "ENEMY_HURT", cond="ENEMY_HURT", parm="A", v1=60, s1=2, base_effect=1, seq=1, eid=10090)]),
         ("幽冥", None, "暗属性武将伤害系数提高A1；受到攻击时有10%几率使敌人反伤自身。",
          [pkg(18, ENEMY, "BUFF", cond="GENERALS_ATTRIBUTE", parm=6, cont=FOREVER, v1=0.1, s1=0.005, name="幽冥",
               tips="暗属性伤害系数+A"),
@@ -412,8 +431,10 @@ def skills_of_heroes():
          active(pkg(56, ENEMY, "INITIATIVE_SKILL", v1=220, s1=22, once_effect="eft_arrow"),
                 pkg(49, ENEMY, "INITIATIVE_SKILL", cont=CONTINUE, time="A", v1=2, s1=0.05, name="眩晕",
                     tips="无法行动A秒", continue_effect="eft_dizzy"))),
-        ("鹰眼", None, "弓类武将的防御蓄力速度提高A1%。",
-         [pkg(34, T_BOW, "BUFF", cont=FOREVER, v1=0.15, s1=0.002, show1=1, name="鹰眼", tips="防御蓄力+A%")]),
+        ("鹰眼", None, "弓类武将的防御蓄力速度提高A1%；连续轻击4次后攻击提高至A2倍，持续4秒。",
+         [pkg(34, T_BOW, "BUFF", cont=FOREVER, v1=0.15, s1=0.002, show1=1, name="鹰眼", tips="防御蓄力+A%"),
+          pkg(9, CUR, "ATTACK_WEAK", cond="CONTINUE", count1=4, cont=CONTINUE, time=4, v1=1.1, s1=0.002, name="连射",
+              tips="攻击×A", eid=10091)]),
         ("百步穿杨", None, "弓类武将伤害系数提高A1；攻击土属性敌人时使其受到的伤害提高至B1倍。",
          [pkg(22, ENEMY, "BUFF", cond="GENERALS_TYPE", parm=4, cont=FOREVER, v1=0.1, s1=0.005, name="弓痕",
               tips="弓类伤害系数+A"),
@@ -458,6 +479,11 @@ def skills_of_heroes():
     return S
 
 
+# Passive skills that show an animation of their own for the packages that ask for it.
+PASSIVE_ANIMATIONS = {1063: {"generals_effect": "skill_1063", "effect_event_frame": "hit", "sound_frame": "sound",
+                             "sound_name": "skill_1063"}}
+
+
 def skill_tables():
     base, effects = [], []
     S = skills_of_heroes()
@@ -472,6 +498,7 @@ def skill_tables():
                    "generals_effect": "skill_%d" % sid if slot == 1 else None,
                    "effect_event_frame": "hit" if slot == 1 else None,
                    "sound_frame": "sound" if slot == 1 else "", "sound_name": "skill_%d" % sid if slot == 1 else None}
+            row.update(PASSIVE_ANIMATIONS.get(sid, {}))
             for i in range(3):
                 p = packages[i] if i < len(packages) else None
                 row["effect_id%d" % (i + 1)] = p["effect_id"] if p else None
@@ -512,8 +539,9 @@ def monster_tables():
         hp, ap, dp, exp = TIERS[tier]
         f = 1 + 0.04 * (i % 8)
         types, natures = absorb(weak, nature)
+        # Every monster has figures of its own; the creature kind still names it.
         monsters[str(mid)] = {
-            "id": mid, "name": PREFIX[nature] + CREATURES[i % 8], "res": "monster_%02d" % (i % 8 + 1),
+            "id": mid, "name": PREFIX[nature] + CREATURES[i % 8], "res": "monster_%02d" % (i + 1),
             "res_type": "ossel" if i % 3 else "pavo", "hp": r(hp * f, 0), "ap": r(ap * f, 0), "dp": r(dp * f, 0),
             "zoom": r(0.9 + 0.05 * (i % 5)), "nature": nature, "grade": 1, "n_exp_award": exp,
             "type_absorb": types, "nature_absorb": natures,

@@ -3,6 +3,7 @@
 #include "devserver/Sha256.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <random>
 
@@ -59,6 +60,15 @@ Account* AccountStore::create(const std::string& name, std::string_view password
     if (idByName_.count(name)) return nullptr;
     Account account;
     account.name = name;
+    if (nextUserId_ == std::numeric_limits<std::int64_t>::max() || byId_.count(nextUserId_)) {
+        // A state file put the next id at the end of the range: take the first free one.
+        std::int64_t free = kFirstUserId;
+        for (const auto& [id, existing] : byId_)
+            if (id == free) ++free;
+            else if (id > free) break;
+        if (free == std::numeric_limits<std::int64_t>::max()) return nullptr;
+        nextUserId_ = free;
+    }
     account.userId = nextUserId_++;
     setPassword(account, password);
     issueToken(account);
@@ -163,7 +173,10 @@ bool AccountStore::fromJson(const Json& state, std::string& why) {
             why = where + ": name or user id used twice";
             return false;
         }
-        nextUserId = std::max(nextUserId, account.userId + 1);
+        if (account.userId < std::numeric_limits<std::int64_t>::max())
+            nextUserId = std::max(nextUserId, account.userId + 1);
+        else
+            nextUserId = account.userId; // create() finds a free id below it
         idByName[account.name] = account.userId;
         byId[account.userId] = std::move(account);
     }

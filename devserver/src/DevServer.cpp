@@ -57,6 +57,12 @@ Fault Fault::notJson(std::string body) {
     return f;
 }
 
+Fault Fault::hold() {
+    Fault f;
+    f.kind = Kind::Hold;
+    return f;
+}
+
 Fault Fault::drop() {
     Fault f;
     f.kind = Kind::Drop;
@@ -65,7 +71,59 @@ Fault Fault::drop() {
 
 namespace {
 
-constexpr time_t kSocketTimeoutSeconds = 5;
+constexpr time_t kWriteTimeoutSeconds = 5;
+
+// A thread for every connection being served, up to a cap, so that clients that
+// hold a connection open without sending (until the read timeout drops them) do
+// not keep the others waiting for one of a few workers. Threads that have served
+// wait for the next connection; all are joined at shutdown.
+class ConnectionThreads : public httplib::TaskQueue {
+public:
+    explicit ConnectionThreads(std::size_t max) : max_(max) {}
+
+    void enqueue(std::function<void()> job) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
+        if (jobs_.size() > idle_ && threads_.size() < max_)
+            threads_.emplace_back([this] { work(); });
+        else
+            wake_.notify_one();
+    }
+
+    void shutdown() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            shutdown_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+private:
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(lock, [this] { return !jobs_.empty() || shutdown_; });
+            --idle_;
+            if (jobs_.empty()) return; // shutting down, and nothing left to serve
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    const std::size_t max_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;
+    bool shutdown_ = false;
+};
 
 struct Word {
     Handler handler;
@@ -146,10 +204,24 @@ struct DevServer::Impl {
     mutable std::mutex mutex;
     std::condition_variable stopSignal;
     bool stopping = false;
+    std::map<std::string, int> releases; // word -> held requests it may answer
+    std::map<std::string, int> holding;  // word -> requests waiting in a hold
     std::map<std::string, Word> words[2];
     std::map<std::string, std::deque<ScriptedFault>> faults;
     std::deque<ReceivedRequest> received;
+    std::size_t receivedBytes = 0;
     AccountStore accounts;
+
+    // Saving: a request marks the accounts changed; the saver thread takes a copy
+    // under the lock and writes it outside, so no request waits for the file.
+    // Copies are numbered, and an older one is never written over a newer one.
+    std::thread saver;
+    std::condition_variable saveSignal;
+    std::uint64_t changes = 0;      // under `mutex`
+    std::uint64_t changesTaken = 0; // under `mutex`: the last change a copy has
+    std::mutex fileMutex;           // the state file, lastSaved*: taken after `mutex`, never before
+    std::uint64_t lastSavedChange = 0;
+    bool saverEnds = false; // under `mutex`: set once no request can change anything
     std::string lastSavedState;
 
     std::atomic<bool> gameLoopEnded{false};
@@ -181,8 +253,9 @@ struct DevServer::Impl {
         // One request per connection: an idle kept-alive connection would hold
         // one of httplib's few worker threads, and stop() would wait it out.
         http.set_keep_alive_max_count(1);
-        http.set_read_timeout(kSocketTimeoutSeconds, 0);
-        http.set_write_timeout(kSocketTimeoutSeconds, 0);
+        http.set_read_timeout(std::max(1, options.readTimeoutSeconds), 0);
+        http.set_write_timeout(kWriteTimeoutSeconds, 0);
+        http.new_task_queue = [] { return new ConnectionThreads(kMaxConnectionThreads); };
         // The reading handler form: httplib would otherwise parse a form body
         // itself and refuse one over 8 KiB.
         http.Post(R"(/velmora/API/([^/]*))",
@@ -211,17 +284,27 @@ struct DevServer::Impl {
         return bound;
     }
 
+    // A body's share of the log's budget: the text and its decoded copy.
+    static std::size_t costOf(const ReceivedRequest& entry) { return 2 * entry.rawBody.size(); }
+
     void record(Listener listener, const std::string& word, const httplib::Request& request, const std::string& body,
                 const std::optional<Json>& data) {
+        if (!options.recordRequests) return;
         ReceivedRequest entry;
         entry.listener = listener;
         entry.word = word;
-        entry.rawBody = body;
+        entry.bodyBytes = body.size();
         entry.contentType = request.get_header_value("Content-Type");
-        if (data) entry.data = *data;
+        if (2 * body.size() <= kMaxRecordedBytes) {
+            entry.rawBody = body;
+            if (data) entry.data = *data;
+        }
+        receivedBytes += costOf(entry);
         received.push_back(std::move(entry));
-        while (received.size() > kMaxRecordedRequests)
+        while (received.size() > kMaxRecordedRequests || receivedBytes > kMaxRecordedBytes) {
+            receivedBytes -= costOf(received.front());
             received.pop_front();
+        }
     }
 
     std::optional<Fault> takeFault(const std::string& word) {
@@ -249,6 +332,14 @@ struct DevServer::Impl {
                 std::unique_lock<std::mutex> lock(mutex);
                 stopSignal.wait_for(lock, std::chrono::milliseconds(fault->delayMs), [this] { return stopping; });
                 break; // then answer as usual
+            }
+            case Fault::Kind::Hold: {
+                std::unique_lock<std::mutex> lock(mutex);
+                ++holding[word];
+                stopSignal.wait(lock, [&] { return stopping || releases[word] > 0; });
+                --holding[word];
+                if (releases[word] > 0) --releases[word];
+                break;
             }
             case Fault::Kind::Refuse:
                 sendJson(response, errorReply(fault->code));
@@ -294,7 +385,7 @@ struct DevServer::Impl {
             log("the answer to \"" + word + "\" failed");
             reply = errorReply(kCodeHandlerFailed);
         }
-        saveIfChanged();
+        stateChanged();
         if (!reply.is_object()) return errorReply(kCodeHandlerFailed);
         if (reply.contains("status")) return reply;
         Json withStatus{{"status", kSuccessStatus}};
@@ -303,17 +394,46 @@ struct DevServer::Impl {
         return withStatus;
     }
 
-    // Caller holds the lock.
-    void saveIfChanged() {
+    // Caller holds `mutex`. A handler may have changed the accounts: the saver writes them soon.
+    void stateChanged() {
         if (options.stateFile.empty()) return;
-        std::string text = accounts.toJson().dump(2, ' ', false, Json::error_handler_t::replace);
-        if (text == lastSavedState) return;
-        std::string error;
-        if (!writeFileAtomically(options.stateFile, text + "\n", error)) {
-            log("could not save " + options.stateFile + ": " + error);
-            return;
+        ++changes;
+        saveSignal.notify_one();
+    }
+
+    // Caller holds `mutex` (through `lock`), which is released while the file is written.
+    void saveNow(std::unique_lock<std::mutex>& lock) {
+        const std::uint64_t change = changes;
+        changesTaken = change;
+        Json copy = accounts.toJson();
+        lock.unlock();
+        std::string text = copy.dump(2, ' ', false, Json::error_handler_t::replace);
+        {
+            std::lock_guard<std::mutex> file(fileMutex);
+            bool saved = true;
+            if (change > lastSavedChange && text != lastSavedState) {
+                std::string error;
+                saved = writeFileAtomically(options.stateFile, text + "\n", error);
+                if (saved)
+                    lastSavedState = std::move(text);
+                else
+                    log("could not save " + options.stateFile + ": " + error);
+            }
+            // A copy equal to the file still counts as written: an older copy must not follow it.
+            if (saved && change > lastSavedChange) lastSavedChange = change;
         }
-        lastSavedState = std::move(text);
+        lock.lock();
+    }
+
+    void saveLoop() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            saveSignal.wait(lock, [this] { return changes != changesTaken || saverEnds; });
+            if (changes != changesTaken)
+                saveNow(lock);
+            else if (saverEnds)
+                return;
+        }
     }
 
     void loadState() {
@@ -327,6 +447,7 @@ struct DevServer::Impl {
         std::optional<Json> state = parseJson(text);
         std::string why = state ? std::string() : "not JSON";
         if (state && accounts.fromJson(*state, why)) {
+            std::lock_guard<std::mutex> file(fileMutex);
             lastSavedState = accounts.toJson().dump(2, ' ', false, Json::error_handler_t::replace);
             log("loaded " + std::to_string(accounts.size()) + " accounts from " + options.stateFile);
             return;
@@ -374,6 +495,7 @@ DevServer::Ports DevServer::start() {
     ::listen(d.gameListenFd, SOMAXCONN);
     ::listen(d.directoryListenFd, SOMAXCONN);
 
+    if (!d.options.stateFile.empty()) d.saver = std::thread([&d] { d.saveLoop(); });
     d.gameThread = std::thread([&d] {
         d.gameHttp.listen_after_bind();
         d.gameLoopEnded = true;
@@ -405,6 +527,15 @@ void DevServer::stop() {
     d.directoryHttp.stop();
     if (d.gameThread.joinable()) d.gameThread.join();
     if (d.directoryThread.joinable()) d.directoryThread.join();
+    // Requests have ended; the saver writes what they changed, then ends.
+    if (d.saver.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(d.mutex);
+            d.saverEnds = true;
+        }
+        d.saveSignal.notify_all();
+        d.saver.join();
+    }
 }
 
 DevServer::Ports DevServer::ports() const {
@@ -427,20 +558,28 @@ void DevServer::registerWord(const std::string& word, Handler handler, bool need
 }
 
 std::optional<LoginKeys> DevServer::createAccount(const std::string& name, const std::string& password) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::unique_lock<std::mutex> lock(impl_->mutex);
     Account* account = impl_->accounts.create(name, password);
     if (!account) return std::nullopt;
     LoginKeys keys{account->userId, account->token};
-    impl_->saveIfChanged();
+    // Test helpers save at once, so that a test finds the account in the file when it returns.
+    impl_->stateChanged();
+    if (!impl_->options.stateFile.empty()) impl_->saveNow(lock);
     return keys;
 }
 
+void DevServer::flushState() {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    if (!impl_->options.stateFile.empty()) impl_->saveNow(lock);
+}
+
 bool DevServer::updateAccount(std::int64_t userId, const std::function<void(Account& account)>& change) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::unique_lock<std::mutex> lock(impl_->mutex);
     Account* account = impl_->accounts.findById(userId);
     if (!account) return false;
     change(*account);
-    impl_->saveIfChanged();
+    impl_->stateChanged();
+    if (!impl_->options.stateFile.empty()) impl_->saveNow(lock);
     return true;
 }
 
@@ -455,6 +594,20 @@ void DevServer::clearFaults() {
     impl_->faults.clear();
 }
 
+void DevServer::releaseHeld(const std::string& word) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        ++impl_->releases[word];
+    }
+    impl_->stopSignal.notify_all();
+}
+
+int DevServer::heldCount(const std::string& word) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto it = impl_->holding.find(word);
+    return it == impl_->holding.end() ? 0 : it->second;
+}
+
 std::vector<ReceivedRequest> DevServer::receivedRequests() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return {impl_->received.begin(), impl_->received.end()};
@@ -463,6 +616,7 @@ std::vector<ReceivedRequest> DevServer::receivedRequests() const {
 void DevServer::clearReceivedRequests() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->received.clear();
+    impl_->receivedBytes = 0;
 }
 
 ServerClock& DevServer::clock() {

@@ -49,6 +49,7 @@ struct HttpClient::Impl {
     std::uint64_t nextId = 1;
     long timeoutMs = static_cast<long>(kDefaultTimeoutSeconds * 1000);
     bool polling = false;
+    Responder responder;
 
     Impl() {
         if (!initCurlOnce()) return;
@@ -92,6 +93,11 @@ struct HttpClient::Impl {
         transfer->requestBody = std::move(body);
         transfer->callback = std::move(callback);
 
+        if (responder) {
+            HttpResponse response = responder(transfer->url, transfer->requestBody);
+            due.push_back(Completion{std::move(transfer->callback), std::move(response)});
+            return id;
+        }
         CURL* easy = multi ? curl_easy_init() : nullptr;
         if (!easy) {
             failSoon(std::move(transfer), "could not start a transfer");
@@ -209,6 +215,10 @@ std::size_t HttpClient::pendingCount() const {
 
 void HttpClient::cancelAll() {
     impl_->cancelAll();
+}
+
+void HttpClient::setResponder(Responder responder) {
+    impl_->responder = std::move(responder);
 }
 
 void HttpClient::setTimeoutSeconds(double seconds) {

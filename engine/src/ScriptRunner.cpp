@@ -86,7 +86,7 @@ ScriptRunner::ScriptRunner(Director& director, float frameDelta)
         director_.mainLoop(dt);
         return !director_.shouldQuit();
     };
-    auto bind = [this](bool (ScriptRunner::*fn)(const std::string&, std::string&)) {
+    auto bind = [](bool (ScriptRunner::*fn)(const std::string&, std::string&)) {
         return [fn](ScriptRunner& r, const std::string& args, std::string& failure) { return (r.*fn)(args, failure); };
     };
     commands_["frames"] = bind(&ScriptRunner::cmdFrames);
@@ -97,6 +97,7 @@ ScriptRunner::ScriptRunner(Director& director, float frameDelta)
     commands_["drag"] = bind(&ScriptRunner::cmdDrag);
     commands_["touch"] = bind(&ScriptRunner::cmdTouch);
     commands_["type"] = bind(&ScriptRunner::cmdType);
+    commands_["clear"] = bind(&ScriptRunner::cmdClear);
     commands_["key"] = bind(&ScriptRunner::cmdKey);
     commands_["expect-visible"] = bind(&ScriptRunner::cmdExpectVisible);
     commands_["expect-text"] = bind(&ScriptRunner::cmdExpectText);
@@ -339,6 +340,18 @@ bool ScriptRunner::cmdType(const std::string& args, std::string& failure) {
     }
     if (!textInput_(n, text)) {
         failure = "type: expected a text field named " + quoted(name) + ", found " + n->describe();
+        return false;
+    }
+    runFrames(1);
+    return true;
+}
+
+bool ScriptRunner::cmdClear(const std::string& args, std::string& failure) {
+    Node* n = needTouchable("clear", args, failure);
+    if (!n) return false;
+    if (!textClear_ || !textClear_(n)) {
+        failure = "clear: expected a text field named " + quoted(args) + ", found " +
+                  (textClear_ ? n->describe() : std::string("no text fields in this build"));
         return false;
     }
     runFrames(1);

@@ -50,6 +50,13 @@ std::shared_ptr<BaseGenerals> BaseGenerals::create() {
     return std::make_shared<BaseGenerals>(Token{});
 }
 
+std::shared_ptr<BaseGenerals> BaseGenerals::clone() const {
+    std::shared_ptr<BaseGenerals> copy(new BaseGenerals(*this));
+    for (auto& skill : copy->t_baseskill)
+        if (skill) skill = skill->clone();
+    return copy;
+}
+
 void BaseGenerals::initWithConfig(const GeneralsConfigRows& rows) {
     static const Json kNone = Json::object();
     const Json& hero = rows.hero ? *rows.hero : kNone;

@@ -136,6 +136,9 @@ public:
     // (or from the grade row, for a hero the client adds). An effect id without a
     // row adds no package and is logged.
     void initWithConfig(const GeneralsConfigRows& rows);
+    // A record of its own with every value of this one; its skills are copies too,
+    // each package bound to the copied skill.
+    std::shared_ptr<BaseGenerals> clone() const;
 
     // --- plain fields ---
     int getId() const { return n_id; }
@@ -275,9 +278,11 @@ public:
 private:
     struct Token {};
 
+    // Only clone() copies: it gives the copy skills of its own.
+    BaseGenerals(const BaseGenerals&) = default;
+
 public:
     explicit BaseGenerals(Token);
     // One record per hero and session; screens share it instead of copying.
-    BaseGenerals(const BaseGenerals&) = delete;
     BaseGenerals& operator=(const BaseGenerals&) = delete;
 };

@@ -42,6 +42,18 @@ std::shared_ptr<BaseSkillPackage> BaseSkill::addPackage() {
     return p;
 }
 
+std::shared_ptr<BaseSkill> BaseSkill::clone() const {
+    std::shared_ptr<BaseSkill> copy(new BaseSkill(*this));
+    for (auto& package : copy->t_base_skill_page) {
+        if (!package) continue;
+        auto own = BaseSkillPackage::create(copy);
+        *own = *package;
+        own->baseskill = copy;
+        package = std::move(own);
+    }
+    return copy;
+}
+
 void BaseSkill::setLevel(int level) {
     n_level = level;
     for (auto& p : t_base_skill_page)

@@ -52,6 +52,8 @@ public:
     void initWithConfig(const engine::Json& row);
     // A new package bound to this skill, appended to its list.
     std::shared_ptr<BaseSkillPackage> addPackage();
+    // A skill of its own with every value of this one and copies of its packages, bound to the copy.
+    std::shared_ptr<BaseSkill> clone() const;
 
     // The battle starts the active skill's energy count from 0.
     void init() { n_energy_current = 0; }
@@ -118,10 +120,12 @@ public:
 private:
     struct Token {};
 
+    // Only clone() copies, and rebinds the packages it copies.
+    BaseSkill(const BaseSkill&) = default;
+
 public:
     explicit BaseSkill(Token) {}
     // A skill is shared by its hero and the battle; copying one would leave its
     // packages pointing at the original.
-    BaseSkill(const BaseSkill&) = delete;
     BaseSkill& operator=(const BaseSkill&) = delete;
 };

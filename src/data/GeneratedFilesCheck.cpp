@@ -90,7 +90,9 @@ GeneratedFilesReport checkGeneratedFiles(const std::string& treeDir) {
     GeneratedFilesReport report;
     const fs::path tree(treeDir);
     std::error_code ec;
-    const fs::path root = fs::absolute(tree, ec).lexically_normal().parent_path();
+    fs::path whole = fs::absolute(tree, ec).lexically_normal();
+    if (!whole.has_filename()) whole = whole.parent_path(); // "res/" is the folder "res", not a folder in it
+    const fs::path root = whole.parent_path();
     std::vector<fs::path> manifests;
     for (const auto& entry : fs::directory_iterator(tree, ec))
         if (entry.is_regular_file(ec) && isManifest(entry.path())) manifests.push_back(entry.path());

@@ -1,6 +1,8 @@
 #include "data/NamedFilesCheck.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 
 #include "GameGlobal.h"
 #include "JsonConfig.h"
@@ -9,6 +11,7 @@
 #include "base/BaseGenerals.h"
 #include "game/DamageDigit.h"
 #include "engine/FileUtils.h"
+#include "engine/anim/AnimationData.h"
 #include "util/ValueFunctions.h"
 
 namespace {
@@ -60,6 +63,14 @@ std::string text(const Json& row, std::string_view key) {
     return initJsonField(row, key, std::string());
 }
 
+// The descriptor behind a file name, parsed by its kind; null when it cannot be read or used.
+std::shared_ptr<const engine::anim::AnimationSet> descriptorOf(const std::string& file, bool skeleton) {
+    const auto content = engine::FileUtils::getInstance().getStringFromFile(file);
+    if (!content) return nullptr;
+    return skeleton ? engine::anim::parseSkeletonDescriptor(*content, file).data
+                    : engine::anim::parseArmatureDescriptor(*content, file).data;
+}
+
 void heroes(Check& c) {
     c.rows(T::ALL_HEROS, [&](std::string_view table, const std::string& id, const Json& row) {
         HeroNames h;
@@ -67,8 +78,15 @@ void heroes(Check& c) {
         h.icon = text(row, "icon");
         h.type = text(row, "type");
         const std::string nature = text(row, "nature");
-        if (!h.s_armature_skin_name.empty())
-            c.need(table, id, "its skeleton", getResPathStringGeneralsOsselJson(h));
+        if (!h.s_armature_skin_name.empty()) {
+            const std::string skeleton = getResPathStringGeneralsOsselJson(h);
+            c.need(table, id, "its skeleton", skeleton);
+            // The skill effects placed on the fielded hero follow this bone.
+            auto data = descriptorOf(skeleton, true);
+            if (data && data->findBone("heroeffect") < 0)
+                c.lines.push_back(std::string(table) + " " + id + ": its skeleton '" + skeleton +
+                                  "' has no bone 'heroeffect'");
+        }
         if (!h.icon.empty()) {
             c.need(table, id, "its portrait", getResPathStringHeroProtos(h));
             c.need(table, id, "its avatar", getResPathStringHeroHead(h.icon));
@@ -122,6 +140,50 @@ void monsters(Check& c) {
         for (auto it = byElement->begin(); it != byElement->end(); ++it)
             c.need(effectTable, std::string(set) + "." + it.key(), "its effect", text(*it, "effectArmatureFile"));
     }
+}
+
+// A skill effect animation the skill tables name: its descriptor, with the movement the skill
+// system plays and the frame events the skill acts and sounds at.
+void skillAnimation(Check& c, std::string_view table, const std::string& id, const std::string& what,
+                    const std::string& name, const std::vector<std::string>& events) {
+    if (name.empty()) return;
+    const std::string file = getResPathStringSkillEffectArmature(name) + ".ExportJson";
+    const std::string where = std::string(table) + " " + id + ": " + what + " '" + name + "'";
+    if (!engine::FileUtils::getInstance().isFileExist(file)) {
+        c.lines.push_back(where + " has no descriptor '" + file + "'");
+        return;
+    }
+    auto data = descriptorOf(file, false);
+    const engine::anim::Clip* clip = data ? data->findClip("Animation1") : nullptr;
+    if (!clip) {
+        c.lines.push_back(where + " has no movement 'Animation1'");
+        return;
+    }
+    for (const auto& e : events) {
+        if (e.empty()) continue;
+        const bool found = std::any_of(clip->events.begin(), clip->events.end(),
+                                       [&](const engine::anim::ClipEvent& ce) { return ce.name == e; });
+        if (!found) c.lines.push_back(where + " has no frame event '" + e + "'");
+    }
+}
+
+void skills(Check& c) {
+    c.rows(T::SKILL_BASE_INFO, [&](std::string_view table, const std::string&, const Json& row) {
+        const std::string id = std::to_string(initJsonField<long long>(row, "skill_id", 0));
+        // An active skill acts and sounds at its animation's frame events; a passive one with an
+        // animation acts at its event frame.
+        const bool active = initJsonField<int>(row, "skill_type", 0) == 1;
+        std::vector<std::string> events = {text(row, "effect_event_frame")};
+        if (active) events.push_back(text(row, "sound_frame"));
+        skillAnimation(c, table, id, "its animation", text(row, "generals_effect"), events);
+        if (active && text(row, "generals_effect").empty())
+            c.lines.push_back(std::string(table) + " " + id + ": an active skill without an animation");
+    });
+    c.rows(T::SKILL_EFFECT_INFO, [&](std::string_view table, const std::string&, const Json& row) {
+        const std::string id = std::to_string(initJsonField<long long>(row, "effect_id", 0));
+        skillAnimation(c, table, id, "its once animation", text(row, "buff_once_effect"), {});
+        skillAnimation(c, table, id, "its continuous animation", text(row, "buff_continue_effect"), {});
+    });
 }
 
 void battleScenes(Check& c) {
@@ -178,6 +240,7 @@ std::vector<std::string> checkNamedFiles() {
     Check c;
     heroes(c);
     monsters(c);
+    skills(c);
     battleScenes(c);
     goods(c);
     fixedFiles(c);

@@ -68,8 +68,11 @@ struct BattleFlags {
     bool isEnemyAttackEvent = false;
     // The hero side takes the enemy actor's hero damage value now.
     bool isShowHeroDamage = false;
-    // The monster takes the hero actor's enemy damage value now.
+    // The monster takes n_enemy_damage_pending now. Every raise adds its amount to that
+    // sum (raiseStartDamageEnemy); whoever consumes the flag takes the sum whole and sets
+    // it back to 0, so two raises in one frame (two poison ticks, a tick and a blow) both land.
     bool isStartDamageEnemy = false;
+    double n_enemy_damage_pending = 0;
     // Hit sparks on the monster without its hurt animation.
     bool isPlayHurtEffect = false;
     // Shake the battle field (only for a riposte, heavy or combo blow).
@@ -115,3 +118,8 @@ struct BattleFlags {
 
 // The running battle's flags.
 extern BattleFlags g_battleFlags;
+
+// Raises isStartDamageEnemy for that much more damage to the monster (below 0 counts as 0).
+void raiseStartDamageEnemy(double amount);
+// Lowers isStartDamageEnemy and hands over the damage it carried.
+double takeStartDamageEnemy();

@@ -567,6 +567,14 @@ void Enemy::updateEnemyFrame(float dt) {
         playEnemyHurtSparks();
     }
     resolveHeroBlow();
+    // A skill blow waiting behind another goes to the hero once that one is resolved.
+    // A blow the battle scene discarded (the fielded hero at 0 HP) is not met any more.
+    if (!g_battleFlags.isEnemyAttackEvent) skillBlow_.reset();
+    if (!g_battleFlags.isEnemyAttackEvent && !skillBlowQueue_.empty()) {
+        const double next = skillBlowQueue_.front();
+        skillBlowQueue_.erase(skillBlowQueue_.begin());
+        signalSkillBlow(next);
+    }
     const bool stunned = skills().isBufferOn(E::ENEMY_VERTIGO);
     if (stunned && enemyCurrentState != enemyState::VERTIGO)
         setAiVertigo();
@@ -686,7 +694,7 @@ void Enemy::resolveHeroBlow() {
 void Enemy::landHeroBlow(HeroSide& hero) {
     hero.isHeroKeyFrame = false;
     auto& f = g_battleFlags;
-    f.isStartDamageEnemy = true;
+    raiseStartDamageEnemy(hero.getEnemyDamageValue());
     f.isPlayHurtEffect = true;
     f.startStackScreen = true;
     hero.isUpdateUI = true;
@@ -790,9 +798,40 @@ double Enemy::calculationEnemyAttack(const std::vector<SkillReturnInfo>& results
     return base * element * attackFactor();
 }
 
+void Enemy::raiseSkillBlow(double value) {
+    if (!std::isfinite(value)) return;
+    if (g_battleFlags.isEnemyAttackEvent || skillBlow_ || !skillBlowQueue_.empty()) {
+        skillBlowQueue_.push_back(value);
+        return;
+    }
+    signalSkillBlow(value);
+}
+
+void Enemy::signalSkillBlow(double value) {
+    skillBlow_ = std::max(0.0, value);
+    heroDamageValue = *skillBlow_;
+    g_battleFlags.isEnemyAttackEvent = true;
+}
+
 void Enemy::calculationDefHurt() {
     auto hero = g_heroInstance.lock();
     if (!hero) return;
+    if (skillBlow_) {
+        // A skill's blow: the guard's share of its own value, by the element edge.
+        const double value = *skillBlow_;
+        skillBlow_.reset();
+        double share = 0.5;
+        if (elementBeats(getEnemyAtrr(), hero->getCurWeaponAttribu()))
+            share = 0.75;
+        else if (elementBeats(hero->getCurWeaponAttribu(), getEnemyAtrr()))
+            share = 0.25;
+        const double damage = std::floor(value * share);
+        if (damage <= 0) return;
+        heroDamageValue = damage;
+        hero->showDamage();
+        g_battleFlags.isShowHeroDamage = true;
+        return;
+    }
     SkillSystem& s = skills();
     // The guarded strike already fired HIT: its answers stand for the guard too.
     const auto results = strikePending_ ? strikeResults_ : s.setSkillTriggerState(T::HIT);
@@ -813,6 +852,11 @@ void Enemy::calculationDefHurt() {
 }
 
 void Enemy::heroTakesStrike() {
+    if (skillBlow_) {
+        heroDamageValue = *skillBlow_;
+        skillBlow_.reset();
+        return;
+    }
     if (!strikePending_) return;
     strikePending_ = false;
     heroDamageValue = skills().getBufferValueAndHandle(E::GENERALS_HURT_SHIELD_POINT_REDUCE, heroDamageValue);
@@ -823,6 +867,11 @@ void Enemy::monsterStrike() {
     if (!hero) return;
     SkillSystem& s = skills();
     strikePending_ = false;
+    // A skill blow signalled and not yet met waits behind this strike.
+    if (skillBlow_) {
+        skillBlowQueue_.insert(skillBlowQueue_.begin(), *skillBlow_);
+        skillBlow_.reset();
+    }
     const auto results = s.setSkillTriggerState(T::HIT);
     const bool dodge = SkillSystem::findSkillEffectInfo(results, E::GENERALS_DODGE).has_value();
     const bool turnedBack =
@@ -837,7 +886,7 @@ void Enemy::monsterStrike() {
     if (turnedBack) {
         // The blow turned back hurts the monster as a landed hero blow does.
         hero->setEnemyDamageValue(calculationEnemyAttack(results));
-        g_battleFlags.isStartDamageEnemy = true;
+        raiseStartDamageEnemy(hero->getEnemyDamageValue());
         showEnemyDamage();
         return;
     }

@@ -113,7 +113,17 @@ public:
     // its damage and the rest becomes the hero damage value. Once per strike.
     void heroTakesStrike();
     // The strike signalled never reaches the hero (a parry): it costs no shield points.
-    void dropStrike() { strikePending_ = false; }
+    void dropStrike() {
+        strikePending_ = false;
+        skillBlow_.reset();
+    }
+    // A blow of that value raised on the heroes by a skill (effect 56 aimed at heroes). It is
+    // resolved on its own value (a hit takes it, a guard its share by the element edge, a
+    // parry nothing), never from the monster's attack, and fires no HIT. While another blow
+    // waits for the hero it waits behind it, and is raised once that one is resolved.
+    void raiseSkillBlow(double value);
+    // Skill blows raised and not yet handed to the hero.
+    size_t queuedSkillBlows() const { return skillBlowQueue_.size(); }
     // Digits over the monster for the hero actor's enemy damage value. A skill kind of
     // HURT_CONTINUE shows poison; with noSplit given (either way) no combo rows show.
     void showEnemyDamage(std::optional<int> skillKind = std::nullopt, std::optional<bool> noSplit = std::nullopt);
@@ -226,6 +236,10 @@ private:
     // The strike signalled to the hero and not yet resolved by it, with its HIT results.
     bool strikePending_ = false;
     std::vector<SkillReturnInfo> strikeResults_;
+    // The skill blow signalled to the hero and not yet resolved, and those waiting behind.
+    std::optional<double> skillBlow_;
+    std::vector<double> skillBlowQueue_;
+    void signalSkillBlow(double value);
     std::string ani_type;
     double n_attack = 0, n_defense = 0, n_hp = 0;
     double heroDamageValue = 0;

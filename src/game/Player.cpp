@@ -77,6 +77,14 @@ double ceilWhole(double x) {
     return std::ceil(x - 1e-9);
 }
 
+// A blow's damage as a whole number: rounded up, and within what an int holds (the buff values
+// behind it come from tables and server levels, so it may be huge or not a number at all).
+int wholeDamage(double x) {
+    const double c = ceilWhole(x);
+    if (!(c > 0)) return 0;
+    return c >= 2147483647.0 ? 2147483647 : int(c);
+}
+
 // The size band and the x of the digits over the hero.
 std::pair<std::string_view, float> heroDigitPlace(double value) {
     const std::string_view size = damageDigitSizeFor(value);
@@ -866,7 +874,7 @@ void Player::updateDefenseState() {
             defenseTimer = kGuardedTimer;
             const auto succeed = s.setSkillTriggerState(T::DEF_SUCCEED);
             if (parryBuff || SkillSystem::findSkillEffectInfo(succeed, E::PLAYER_DEF_CHANGE_PARRY_DEFENSE))
-                handleDefParry();
+                parryBlow(false); // the guard's DEF_SUCCEED stands for the parry it became
             else
                 handleDefDefult();
         } else if (parryBuff) {
@@ -909,10 +917,14 @@ void Player::updateDefenseState() {
 }
 
 void Player::handleDefParry() {
+    parryBlow(true);
+}
+
+void Player::parryBlow(bool reportSucceed) {
     auto& f = g_battleFlags;
     SkillSystem& s = skills();
     s.setSkillTriggerState(T::PARRY_DEFENSE);
-    s.setSkillTriggerState(T::DEF_SUCCEED);
+    if (reportSucceed) s.setSkillTriggerState(T::DEF_SUCCEED);
     playerSmallState = S::PARRY_DEFENSE;
     if (auto e = enemyActor()) {
         e->setEnemyState(enemyState::IDEL);
@@ -931,7 +943,7 @@ void Player::handleDefDefult() {
     auto& f = g_battleFlags;
     playerSmallState = S::COMMON_DEFENSE;
     setDefenseType(defenseType::GUARD);
-    skills().setSkillTriggerState(T::DEF_SUCCEED);
+    // The guard's DEF_SUCCEED was reported when it was decided: one report per defended blow.
     isStartSetPlayerSmallState = true;
     f.isEnemyAttackEvent = false;
     isStartDefense = false;
@@ -1001,14 +1013,14 @@ int Player::calculateEnemyDamage(const std::vector<SkillReturnInfo>& results) {
         else if (combo >= 10)
             d = d * 1.2 * C;
     }
-    return int(ceilWhole(d));
+    return wholeDamage(d);
 }
 
 int Player::getHeroCurAttack(const std::vector<SkillReturnInfo>& results) {
     const double base = calculateEnemyDamage(results);
-    if (isWeakAttack()) return int(ceilWhole(base * 0.25));
-    if (isRiposteAttack()) return int(ceilWhole(base * 1.5));
-    return int(ceilWhole(base));
+    if (isWeakAttack()) return wholeDamage(base * 0.25);
+    if (isRiposteAttack()) return wholeDamage(base * 1.5);
+    return wholeDamage(base);
 }
 
 bool Player::isCrit() {
@@ -1064,7 +1076,7 @@ void Player::heroHitFrame() {
 
 int Player::handleEquationEnemyHurtMultiple(const SkillReturnInfo& info) {
     const double m = info.nEffectType == E::ENEMY_HURT_MULTIPLE ? info.nValue : 1;
-    return int(ceilWhole(damageBase(equationAttackPoint()) * absorptionSum() * m));
+    return wholeDamage(damageBase(equationAttackPoint()) * absorptionSum() * m);
 }
 
 double Player::handleEquationEnemyHurtMultipleAndCobmoPercent(double a, double b) {
@@ -1074,7 +1086,7 @@ double Player::handleEquationEnemyHurtMultipleAndCobmoPercent(double a, double b
 double Player::handleEquationEnemyHurtMultipleAndGenralsHpReduce(double cost, double k) {
     if (auto e = enemyActor()) e->setHeroDamageValue(cost);
     showDamage(cost);
-    g_battleFlags.isShowHeroDamage = true;
+    skills().payHeroHpCost(cost);
     return damageBase(equationAttackPoint()) * absorptionSum() * k;
 }
 

@@ -30,6 +30,7 @@
 #include "game/BattleFlags.h"
 #include "game/DamageDigit.h"
 #include "game/HeroSide.h"
+#include "game/ResurrectionParameter.h"
 #include "manager/ManagerWeapon.h"
 
 class Enemy;
@@ -61,12 +62,6 @@ namespace defenseType {
 enum : int { NONE = -1, GUARD = 0, PARRY = 1, PERFECT = 2, FAIL = 3 };
 }
 
-// The fields of the revive logic's parameter the hero actor uses.
-struct ResurrectionParameter {
-    std::function<void(bool enable, bool other)> attBtn;
-    engine::NodePtr attackEft, defenseEft;
-    int iType = -1;
-};
 
 class Player : public HeroSide, public std::enable_shared_from_this<Player> {
 public:
@@ -156,6 +151,8 @@ public:
     void ArmaturePause();
     void ArmatureResume();
     void updateSkillEffects(float dt);
+    // A parry now (reports PARRY_DEFENSE and DEF_SUCCEED); the guard of a blow (its
+    // DEF_SUCCEED was reported at the guard's decision).
     void handleDefParry() override;
     void handleDefDefult();
 
@@ -232,6 +229,8 @@ public:
     int resurrectionReason = resurrecNone;
     int curSwitchType = switchNone;
     ResurrectionParameter heroReviveParam;
+    // A parry; reportSucceed false for a guard turned into a parry, which reported it.
+    void parryBlow(bool reportSucceed);
     bool monsterAndHeroAllDead = false;
     double heroDigitY = 900;
     double n_add_hp_value = 0;

@@ -1,9 +1,10 @@
 #include "game/SkillSystem.h"
 
 #include "base/BaseSkillPackage.h"
+#include "game/BattleFlags.h"
 
-std::vector<SkillReturnInfo> SkillSystem::setSkillTriggerState(int state, std::optional<double> value) {
-    record("setSkillTriggerState", state, value.value_or(0));
+std::vector<SkillReturnInfo> SkillSystem::setSkillTriggerState(int state, const SkillTriggerParam& param) {
+    record("setSkillTriggerState", state, param.value.value_or(0));
     return {};
 }
 
@@ -36,8 +37,17 @@ void SkillSystem::addWeaponEnergyValue(int smallState, double value) {
     record("addWeaponEnergyValue", smallState, value);
 }
 
+void SkillSystem::addWeaponEnergyValue(std::string_view word) {
+    record("addWeaponEnergyValue " + std::string(word), 0);
+}
+
 void SkillSystem::addBufferHpAdd(const std::vector<std::shared_ptr<BaseGenerals>>&, double value, int kind) {
     record("addBufferHpAdd", kind, value);
+}
+
+void SkillSystem::payHeroHpCost(double cost) {
+    record("payHeroHpCost", 0, cost);
+    g_battleFlags.isShowHeroDamage = true;
 }
 
 void SkillSystem::update(float) {}

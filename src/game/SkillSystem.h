@@ -12,6 +12,7 @@
 #include <vector>
 
 class BaseGenerals;
+struct ResurrectionParameter;
 
 namespace g_enum_n_skill_return_value_type {
 enum : int { NON = 1, BOOL = 2, NUMBER = 3 };
@@ -23,6 +24,19 @@ struct SkillReturnInfo {
     int nReturnType = g_enum_n_skill_return_value_type::NON;
     int nEffectType = 0;
     double nValue = 0;
+};
+
+// What a trigger report carries beside its state: the damage of a HURT or an
+// ENEMY_HURT, or the revive parameter of a PLAYER_DIE (shared, so that a revive
+// skill can keep it past the report). Either may be absent.
+struct SkillTriggerParam {
+    std::optional<double> value;
+    std::shared_ptr<ResurrectionParameter> revive;
+
+    SkillTriggerParam() = default;
+    SkillTriggerParam(double v) : value(v) {}
+    SkillTriggerParam(std::optional<double> v) : value(v) {}
+    SkillTriggerParam(std::shared_ptr<ResurrectionParameter> r) : revive(std::move(r)) {}
 };
 
 class SkillSystem {
@@ -37,9 +51,9 @@ public:
     virtual ~SkillSystem() = default;
 
     // --- the trigger dispatcher ---
-    // Fires a battle event (g_enum_n_skill_trigger_state) with an optional damage or hurt
-    // amount; the results of the packages that fired.
-    virtual std::vector<SkillReturnInfo> setSkillTriggerState(int state, std::optional<double> value = std::nullopt);
+    // Fires a battle event (g_enum_n_skill_trigger_state) with its damage or revive
+    // parameter; the results of the packages that fired, in the order they applied.
+    virtual std::vector<SkillReturnInfo> setSkillTriggerState(int state, const SkillTriggerParam& param = {});
     // The first result of that effect type, if the list holds one.
     static std::optional<SkillReturnInfo> findSkillEffectInfo(const std::vector<SkillReturnInfo>& results,
                                                               int effectType);
@@ -58,9 +72,14 @@ public:
     virtual void removeBufferByType(int kind, int heroId = 0);
     // Skill energy for the hero's current move (a small state) and the harm it took.
     virtual void addWeaponEnergyValue(int smallState, double value);
+    // Skill energy for one of the battle scene's words (PlayerStateString: "guide", "killenemy").
+    virtual void addWeaponEnergyValue(std::string_view word);
     // Fires TREAT, then heals each target: kind 0 by value x the target's base HP,
     // any other kind by value points (a life steal heals the hero on stage, kind 1).
     virtual void addBufferHpAdd(const std::vector<std::shared_ptr<BaseGenerals>>& targets, double value, int kind);
+    // The fielded hero pays an HP cost a skill asks (effect 64): a battle without a skill
+    // system hands it to the battle loop as hero damage.
+    virtual void payHeroHpCost(double cost);
     // The skill system's own frame.
     virtual void update(float dt);
 

@@ -5,6 +5,7 @@
 
 #include "BuildSettings.h"
 #include "GameGlobal.h"
+#include "UserData.h"
 #include "engine/Director.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -127,7 +128,7 @@ void setLoginKeysSource(std::function<std::optional<LoginKeys>()> source) {
 }
 
 std::optional<LoginKeys> getLoginKeys() {
-    return g_loginKeysSource ? g_loginKeysSource() : std::nullopt;
+    return g_loginKeysSource ? g_loginKeysSource() : UserData::getInstance().getLoginKeys();
 }
 
 std::uint64_t currentSessionNumber() {

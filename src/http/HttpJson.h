@@ -35,9 +35,9 @@ void clearHttpUrl();
 // "http://" + the directory server setting (port 8888 when it names none) + "/velmora/API/".
 std::string getDirectoryUrl();
 
-// Where the login keys come from: the player record, once the player data
-// exists. With no source, or a source that has none, a request with login
-// keys goes without them.
+// Where the login keys come from: the player record (UserData), unless a source
+// has been set (tests set their own); setting none puts the record back. When
+// the source has none, a request with login keys goes without them.
 struct LoginKeys {
     long long userId = 0;
     std::string token;

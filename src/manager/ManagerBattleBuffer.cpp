@@ -201,7 +201,7 @@ void ManagerBattleBuffer::detach(const BufferPtr& b) {
     b->n_list_type = 0;
 }
 
-template <class Pred> void ManagerBattleBuffer::removeWhere(std::initializer_list<int> lists, Pred pred) {
+template <class Pred> void ManagerBattleBuffer::removeWhere(std::initializer_list<int> lists, Pred pred, int mode) {
     std::vector<BufferPtr> removed;
     for (int l : lists) {
         auto& list = t_buffer_list[size_t(l)];
@@ -217,8 +217,11 @@ template <class Pred> void ManagerBattleBuffer::removeWhere(std::initializer_lis
                    list.end());
     }
     if (auto fx = skilleffects.lock())
-        for (const auto& b : removed)
+        for (const auto& b : removed) {
+            if (mode >= 0)
+                fx->notify("buff removed " + std::to_string(b->baseSkillPackage->n_id) + " " + std::to_string(mode));
             fx->removeSkillEffectArmByBaseSkillPackage(b->baseSkillPackage, 2);
+        }
 }
 
 void ManagerBattleBuffer::init(const std::shared_ptr<SkillEffects>& fx) {
@@ -349,6 +352,7 @@ void ManagerBattleBuffer::handleContinueBuffer(double dt) {
         }
     }
     for (const auto& b : ended) {
+        fx->notify("buff end " + std::to_string(b->baseSkillPackage->n_id));
         fx->removeSkillEffectArmByBaseSkillPackage(b->baseSkillPackage, 2);
         fx->flushBufferLayerByBaseSkillPackage(nullptr);
     }
@@ -380,6 +384,18 @@ void ManagerBattleBuffer::payTick(SkillEffects& fx, BaseBuffer& b) {
     // Keep the package alive through the services, which may remove this buff.
     const auto pkg = b.baseSkillPackage;
     const double value1 = saturate(pkg->getEffectTypeValue1());
+    switch (pkg->n_effect_type) {
+    case E::ENEMY_ATTRIBUTE_HURT_FIRE_POINT:
+    case E::ENEMY_MAX_HP_PERCENT_REDUCE:
+    case E::ENEMY_HURT_POINT_POISONINT:
+    case E::ENEMY_HURT_PERCENT_POISONINT:
+    case E::PLAYER_HP_POINT_ADD:
+    case E::PLAYER_HP_PERCENT_ADD:
+        fx.notify("tick " + std::to_string(pkg->n_id));
+        break;
+    default:
+        break;
+    }
     switch (pkg->n_effect_type) {
     case E::ENEMY_ATTRIBUTE_HURT_FIRE_POINT:
         if (auto p = fx.getPlayer())
@@ -422,27 +438,27 @@ void ManagerBattleBuffer::removeBufferByType(int mode, const BaseGenerals* previ
     auto fx = skilleffects.lock();
     if (mode == 1) {
         removeWhere({L::ROUND, L::CONTINUE},
-                    [](const BaseBuffer& b) { return T::isEnemySide(b.baseSkillPackage->n_skill_trigger_type); });
+                    [](const BaseBuffer& b) { return T::isEnemySide(b.baseSkillPackage->n_skill_trigger_type); }, mode);
     } else if (mode == 2) {
         const BaseGenerals* current = fx ? heroInCurrentSlot(*fx) : nullptr;
         if (current && previousHero && current != previousHero) {
             const int owner = previousHero->getId();
             removeWhere({L::FOREVER_BATTLE_GENERALS}, [owner](const BaseBuffer& b) {
                 return b.baseSkillPackage->b_need_battle && b.baseSkillPackage->n_generals_id == owner;
-            });
+            }, mode);
         }
     } else if (mode == 0) {
         const BaseGenerals* current = fx ? heroInCurrentSlot(*fx) : nullptr;
         if (!current) {
-            removeWhere({L::FOREVER_BATTLE_GENERALS, L::ROUND, L::CONTINUE}, [](const BaseBuffer&) { return true; });
+            removeWhere({L::FOREVER_BATTLE_GENERALS, L::ROUND, L::CONTINUE}, [](const BaseBuffer&) { return true; }, mode);
         } else {
-            removeWhere({L::FOREVER_BATTLE_GENERALS, L::ROUND}, [](const BaseBuffer&) { return true; });
+            removeWhere({L::FOREVER_BATTLE_GENERALS, L::ROUND}, [](const BaseBuffer&) { return true; }, mode);
             removeWhere({L::CONTINUE}, [current](const BaseBuffer& b) {
                 if (T::isEnemySide(b.baseSkillPackage->n_skill_trigger_type)) return false;
                 for (const auto& t : b.t_target_info)
                     if (t.hero && t.hero.get() != current) return false;
                 return true;
-            });
+            }, mode);
         }
     }
     if (fx) fx->flushBufferLayerByBaseSkillPackage(nullptr);
@@ -462,11 +478,15 @@ double ManagerBattleBuffer::getBufferValueAndHandle(int effectType, double damag
             if (p.n_effect_type != E::GENERALS_HURT_SHIELD_POINT_REDUCE || !isNeedGeneralsBattleOk(p)) continue;
             if (remaining < p.n_invincible_value) {
                 p.n_invincible_value -= remaining;
+                if (remaining > 0) fx->notify("shield " + std::to_string(p.n_id) + " absorbs " + skillValueText(remaining));
                 remaining = 0;
                 break;
             }
             remaining -= p.n_invincible_value;
+            if (p.n_invincible_value > 0)
+                fx->notify("shield " + std::to_string(p.n_id) + " absorbs " + skillValueText(p.n_invincible_value));
             p.n_invincible_value = 0;
+            fx->notify("shield " + std::to_string(p.n_id) + " breaks");
             broken.push_back(b);
         }
     }

@@ -146,7 +146,8 @@ private:
     void append(const BufferPtr& b, int listType);
     void detach(const BufferPtr& b);
     // Takes the buffs out that the test marks, then removes their animations.
-    template <class Pred> void removeWhere(std::initializer_list<int> lists, Pred pred);
+    // mode: the removal mode the buffs are reported with (-1: not reported).
+    template <class Pred> void removeWhere(std::initializer_list<int> lists, Pred pred, int mode = -1);
     void payTick(SkillEffects& fx, BaseBuffer& b);
     bool continueConditionHolds(const BaseSkillPackage& p) const;
     int discontinuousCount(const BaseSkillPackage& p) const;

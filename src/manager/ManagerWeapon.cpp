@@ -30,14 +30,6 @@ std::function<void()>& achievementUpdater() {
     return f;
 }
 
-// Rows of a list table grouped by an id column, each group in file order.
-std::unordered_map<int, std::vector<const Json*>> groupBy(const std::vector<Json>& rows, std::string_view column) {
-    std::unordered_map<int, std::vector<const Json*>> out;
-    for (const Json& r : rows)
-        if (r.is_object()) out[initJsonField<int>(r, column, 0)].push_back(&r);
-    return out;
-}
-
 void replaceAll(std::string& s, const std::string& what, const std::string& by) {
     for (size_t pos = s.find(what); pos != std::string::npos; pos = s.find(what, pos + by.size()))
         s.replace(pos, what.size(), by);
@@ -77,32 +69,9 @@ void ManagerWeapon::setAchievementUpdater(std::function<void()> update) {
     achievementUpdater() = std::move(update);
 }
 
-ManagerWeapon::ManagerWeapon() {
-    namespace T = g_enum_n_json_file_name_id;
-    t_all_heros = getJsonData(T::ALL_HEROS);
-    t_hero_protos = getJsonData(T::HERO_PROTOS);
-    t_growup = getJsonArrayData(T::GENERALS_STAR_UP);
-    t_grade = getJsonArrayData(T::GENERALS_GRADE_DATA);
-    t_level_up = getJsonArrayData(T::GENERALS_LEVEL_UP);
-    t_star_up = getJsonArrayData(T::GENERALS_STAR_GOLD_UP);
-    t_skill_base = getJsonArrayData(T::SKILL_BASE_INFO);
-    t_skill_effect = getJsonArrayData(T::SKILL_EFFECT_INFO);
-    for (Json& row : getJsonArrayData(T::SKILL_LEVEL_UP)) {
-        const int slot = initJsonField<int>(row, "s_no", 0);
-        if (slot < 1 || slot > 4) {
-            engine::logInfo("SkillLevelUpTable.json: a row names skill slot %d; left out", slot);
-            continue;
-        }
-        t_skill_level_up[size_t(slot - 1)].push_back(std::move(row));
-    }
-    // The factory runs for every hero at login; the rows are found by index
-    // instead of a walk over each table, with the same file order and first match.
-    growupByHero = groupBy(t_growup, "heroid");
-    gradeByHero = groupBy(t_grade, "heroid");
-    skillByHero = groupBy(t_skill_base, "generals_id");
-    for (const Json& r : t_skill_effect)
-        if (r.is_object()) effectById.emplace(initJsonField<int>(r, "effect_id", 0), &r);
-}
+ManagerWeapon::ManagerWeapon()
+    : tables_(HeroTables::current()), t_all_heros(tables_->t_all_heros), t_hero_protos(tables_->t_hero_protos),
+      t_level_up(tables_->t_level_up), t_star_up(tables_->t_star_up), t_skill_level_up(tables_->t_skill_level_up) {}
 
 // --- lookups ---
 
@@ -112,29 +81,12 @@ const Json* ManagerWeapon::getBaseWeaponById(int heroId) const {
 }
 
 std::vector<const Json*> ManagerWeapon::getGeneralsEquitmentGradeInfoById(int heroId) const {
-    auto it = gradeByHero.find(heroId);
-    return it == gradeByHero.end() ? std::vector<const Json*>{} : it->second;
+    auto it = tables_->gradeByHero.find(heroId);
+    return it == tables_->gradeByHero.end() ? std::vector<const Json*>{} : it->second;
 }
 
 GeneralsConfigRows ManagerWeapon::getGeneralsConfigRows(int heroId) const {
-    GeneralsConfigRows rows;
-    rows.hero = getBaseWeaponById(heroId);
-    if (rows.hero) {
-        const Json* proto = jsonMember(t_hero_protos, initJsonField(*rows.hero, "armature", ""));
-        rows.proto = proto && proto->is_object() ? proto : nullptr;
-    }
-    auto rowsOf = [heroId](const auto& index) {
-        auto it = index.find(heroId);
-        return it == index.end() ? std::vector<const Json*>{} : it->second;
-    };
-    rows.growup = rowsOf(growupByHero);
-    rows.grade = rowsOf(gradeByHero);
-    rows.skill = rowsOf(skillByHero);
-    rows.findEffect = [this](int effectId) -> const Json* {
-        auto it = effectById.find(effectId);
-        return it == effectById.end() ? nullptr : it->second;
-    };
-    return rows;
+    return tables_->configRows(heroId);
 }
 
 std::vector<int> ManagerWeapon::getAllHeroIds() const {
@@ -158,29 +110,7 @@ bool ManagerWeapon::isHoldHeroById(int heroId) const {
 // --- the factory ---
 
 GeneralsPtr ManagerWeapon::createBaseGeneralsById(int heroId) const {
-    const GeneralsConfigRows rows = getGeneralsConfigRows(heroId);
-    const char* missing = nullptr;
-    if (!rows.hero)
-        missing = "缺少武将id";
-    else if (rows.growup.empty())
-        missing = "createBaseGeneralsById 缺少武将 星阶成长率 id";
-    else if (!rows.proto)
-        missing = "createBaseGeneralsById 缺少武将动画原画数据 id";
-    else if (rows.grade.empty())
-        missing = "createBaseGeneralsById 缺少武将装备数据 id";
-    else if (rows.skill.empty())
-        missing = "createBaseGeneralsById 缺少武将技能数据  id";
-    else if (initJsonField<int>(*rows.hero, "isok", 0) == 0)
-        missing = "createBaseGeneralsById 缺少武将不能用id";
-    if (missing) {
-        engine::debugLog("%s%d", missing, heroId);
-        return nullptr;
-    }
-    auto hero = BaseGenerals::create();
-    hero->initWithConfig(rows);
-    hero->setExperiencelMax(getLevelMaxExp(1));
-    hero->setLevelMax(int(t_level_up.size()));
-    return hero;
+    return tables_->createHero(heroId);
 }
 
 void ManagerWeapon::initGeneralsDataByBaseData(BaseGenerals& hero) const {

@@ -15,6 +15,7 @@
 
 #include "base/BaseGenerals.h"
 #include "engine/Json.h"
+#include "manager/HeroTables.h"
 #include "engine/anim/SkeletonAnimation.h"
 
 class BaseSkill;
@@ -45,7 +46,7 @@ public:
     // achievement. Survives clear(); nothing until installed.
     static void setAchievementUpdater(std::function<void()> update);
 
-    // Reads the hero tables; both lists start empty.
+    // Takes the hero tables (decoded once for the process); both lists start empty.
     ManagerWeapon();
     ManagerWeapon(const ManagerWeapon&) = delete;
     ManagerWeapon& operator=(const ManagerWeapon&) = delete;
@@ -171,14 +172,14 @@ private:
     std::shared_ptr<GeneralsPtrList> byKind(const GeneralsPtrList& list, int kind) const;
     void removeFromNoHold(int heroId);
 
-    engine::Json t_all_heros;   // object by hero id text
-    engine::Json t_hero_protos; // object by armature
-    std::vector<engine::Json> t_growup, t_grade, t_level_up, t_star_up, t_skill_base, t_skill_effect;
+    // The hero tables, decoded once for the process and shared by every roster made from them.
+    std::shared_ptr<const HeroTables> tables_;
+    const engine::Json& t_all_heros;   // object by hero id text
+    const engine::Json& t_hero_protos; // object by armature
+    const std::vector<engine::Json>& t_level_up;
+    const std::vector<engine::Json>& t_star_up;
     // "SkillLevelUpTable.json" grouped by skill slot 1..4.
-    std::array<std::vector<engine::Json>, 4> t_skill_level_up;
-    // Rows by hero id, in file order, and the first effect row of each id.
-    std::unordered_map<int, std::vector<const engine::Json*>> growupByHero, gradeByHero, skillByHero;
-    std::unordered_map<int, const engine::Json*> effectById;
+    const std::array<std::vector<engine::Json>, 4>& t_skill_level_up;
 
     std::shared_ptr<GeneralsPtrList> t_hold_generals = std::make_shared<GeneralsPtrList>();
     std::shared_ptr<GeneralsPtrList> t_no_hold_generals = std::make_shared<GeneralsPtrList>();

@@ -70,16 +70,22 @@ engine::ui::WidgetPtr currencyIcon(engine::Node* parent, std::optional<long long
     return icon;
 }
 
+// The icon's cell as its layout has it, read once: a screen of many goods (a mailbox, an inventory) clones
+// it for each instead of reading the file for each.
+engine::ui::WidgetPtr goodsIconCell() {
+    static engine::ui::WidgetPtr layout;
+    if (!layout) layout = LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::GOODS_INFO);
+    if (!layout) return nullptr;
+    return findWidget(layout, "canvas_icon", kGoodsFile);
+}
+
 } // namespace
 
 engine::ui::WidgetPtr GoodsIconHandle(const std::shared_ptr<BaseGood>& good, Widget* parent,
                                       std::optional<long long> count, engine::Node* popupParent) {
     if (!good || !parent) return nullptr;
-    engine::ui::WidgetPtr layout = LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::GOODS_INFO);
-    if (!layout) return nullptr;
-    layout->setTouchEnabled(false);
-    auto canvas = findWidget(layout, "canvas_icon", kGoodsFile);
-    canvas->setVisible(false);
+    engine::ui::WidgetPtr canvas = goodsIconCell();
+    if (!canvas) return nullptr;
 
     engine::ui::WidgetPtr icon = canvas->clone();
     parent->addChild(icon);

@@ -1,5 +1,7 @@
 #include "util/WidgetScriptHooks.h"
 
+#include <cstddef>
+
 #include "engine/ScriptRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -18,6 +20,17 @@ void registerWidgetScriptHooks(engine::ScriptRunner& runner) {
         auto* field = dynamic_cast<engine::ui::TextField*>(node);
         if (!field) return false;
         field->insertText(text);
+        return true;
+    });
+    // Key by key, so that the screen's listeners see each erasure as they see typing.
+    runner.setTextClear([](engine::Node* node) {
+        auto* field = dynamic_cast<engine::ui::TextField*>(node);
+        if (!field) return false;
+        while (!field->getString().empty()) {
+            const std::size_t before = field->getString().size();
+            field->deleteBackward();
+            if (field->getString().size() >= before) break; // nothing more it will erase
+        }
         return true;
     });
 }

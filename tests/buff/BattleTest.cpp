@@ -1,7 +1,7 @@
 // Buffs in a running battle: the real hero and enemy actors with the battle's skill system
-// and the buff engine attached, the battle scene's part played by the driver. The trigger
-// dispatch is still neutral, so each case applies its shipped package as the effect
-// application does: the mutex test, then a refresh or a new buff at the selector's targets.
+// and the buff engine attached, the battle scene's part played by the driver. Each case
+// applies its shipped package by hand, as the effect application does (the mutex test, then
+// a refresh or a new buff at the selector's targets), beside what the team's skills do.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,14 +1,16 @@
 // Arbitrary login replies through the login data load: the step list with its
 // check of the account, every step, the heartbeat's handling of the same
 // sections and the UC role report.
-// Nothing may crash. The managers stay between inputs, as a login after a login
-// finds them, and are dropped now and then, so that their making meets fuzzed
-// replies too.
+// Nothing may crash. The roster and the formations are made anew for each input,
+// as each login makes them after the logout before it; the other managers stay
+// between inputs, as a login after a login finds those the logout keeps, and are
+// all dropped now and then, so that their making meets fuzzed replies too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "GameMain.h"
 #include "dialog/DialogTip.h"
 #include "engine/HttpClient.h"
@@ -16,9 +18,11 @@
 #include "http/HttpJson.h"
 #include "load/ClearLoginData.h"
 #include "load/LoadLoginData.h"
+#include "manager/ManagerFightConfig.h"
 #include "manager/ManagerMail.h"
 #include "manager/ManagerMidasTouch.h"
 #include "manager/ManagerTask.h"
+#include "manager/ManagerWeapon.h"
 #include "platform/PlatformBridge.h"
 
 namespace {
@@ -32,7 +36,8 @@ constexpr const char* kSections[] = {
 int g_inputs = 0;
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzsupport::withoutPerInputLeakChecks(argc, argv);
     engine::setLogSink([](std::string_view) {});
     // The UC build, so that the last step's role report reads what the fuzzed reply left in the player record.
     setenv("VELMORA_PLATFORM", "1", 1);
@@ -40,6 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_dialogtip = DialogTip::create();
     // Requests the steps send go nowhere and are dropped after each input.
     setIpAndPort("127.0.0.1", 1);
+    fuzzsupport::requestsGoNowhere();
     return 0;
 }
 
@@ -57,8 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reply[section] = value;
     }
 
-    // The battle's tables and warm-up read no reply: now and then is enough to keep them in the run.
-    if (++g_inputs % 64 == 0) {
+    // The roster and the formations are made from the reply, on a roster a logout has dropped.
+    ManagerFightConfig::clear();
+    ManagerWeapon::clear();
+    // The battle's tables and warm-up read no reply, nor does making the managers of tables alone:
+    // now and then is enough to keep them in the run.
+    if (++g_inputs % 256 == 0) {
         clearLoginData();
         prepareBattleData();
     }

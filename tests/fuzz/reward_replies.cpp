@@ -1,8 +1,11 @@
-// Arbitrary login and heartbeat replies through the reward stores: both stores'
-// initData, then a run of store operations drawn from the input's own bytes:
-// the per-frame update on a fake clock that moves, the counters of every kind
-// (and some that are none), the lists the screens ask for, the badges, the
-// chain steps. Nothing may crash and no sanitizer may speak.
+// Arbitrary login and heartbeat replies through the reward stores: the task,
+// achievement and mail stores' initData, then a run of store operations drawn
+// from the input's own bytes: the per-frame update on a fake clock that moves,
+// the counters of every kind (and some that are none), the lists the screens
+// ask for, the badges, the chain steps, the mail order and removals. The same
+// reply also stands for the claim replies: an achievement claim's next link and
+// a redeem code's award, granted and laid out as a grid. Nothing may crash and
+// no sanitizer may speak.
 //
 // A store that reads a reply section of its own adds it to kSections and its
 // operations to runOperation.
@@ -18,13 +21,17 @@
 #include "engine/Log.h"
 #include "manager/ManagerAchievement.h"
 #include "manager/ManagerGood.h"
+#include "manager/ManagerMail.h"
 #include "manager/ManagerTask.h"
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
+#include "ui/achievement/Achievement.h"
+#include "ui/email/MailContent.h"
+#include "ui/exchangecode/ExchangeGoods.h"
 
 namespace {
 // Every section the stores read.
-constexpr const char* kSections[] = {"taskInfo", "achievementInfo"};
+constexpr const char* kSections[] = {"taskInfo", "achievementInfo", "noticeInfo", "emailInfo", "award"};
 std::shared_ptr<engine::FakeClock> g_clock;
 
 // The input's bytes after the reply's text drive the operations; they run out to zeros.
@@ -35,10 +42,10 @@ struct Bytes {
     int next() { return at < size ? data[at++] : 0; }
 };
 
-void runOperation(Bytes& in) {
+void runOperation(Bytes& in, const engine::Json& reply) {
     ManagerTask& tasks = ManagerTask::getInstance();
     ManagerAchievement& achievements = ManagerAchievement::getInstance();
-    const int op = in.next() % 10;
+    const int op = in.next() % 14;
     const int kind = in.next() % 14 - 2;
     const int count = in.next() - 100;
     switch (op) {
@@ -82,6 +89,27 @@ void runOperation(Bytes& in) {
         if (BaseAchievementPtr a = achievements.getBaseAchievementkByType(kind))
             achievements.addAchievementValueByBasetask(a, count);
         break;
+    case 10: {
+        ManagerMail& mail = ManagerMail::getInstance();
+        auto& mails = in.next() % 2 ? mail.getMailList() : mail.getNoticeList();
+        (void)mail.getNoOpenNumber();
+        if (!mails.empty()) mail.remove(mails[std::size_t(in.next()) % mails.size()]);
+        break;
+    }
+    case 11:
+        for (const BaseAchievementPtr& a : achievements.getDisplyBaseAchievement())
+            if (achievements.isFinish(a)) {
+                applyAchievementClaim(a, reply);
+                break;
+            }
+        break;
+    case 12:
+        (void)ExchangeGoods::create()->initUI(reply);
+        break;
+    case 13:
+        for (const auto& m : ManagerMail::getInstance().getMailList())
+            (void)getMailSendTimeText(*m);
+        break;
     default:
         tasks.update();
         break;
@@ -121,13 +149,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reply[section] = value;
     }
 
-    // The login hands the reply to both stores; a heartbeat hands it to the task store again.
+    // The login hands the reply to the stores; a heartbeat hands it to the mail and task stores again.
     ManagerTask::getInstance().initData(reply);
+    ManagerMail::getInstance().initData(reply);
     ManagerAchievement::getInstance().initData(reply);
     for (int i = 0; i < 64 && (ops.at < ops.size || i < 4); ++i)
-        runOperation(ops);
+        runOperation(ops, reply);
+    ManagerMail::getInstance().initData(reply);
     ManagerTask::getInstance().initData(reply);
     for (int i = 0; i < 16; ++i)
-        runOperation(ops);
+        runOperation(ops, reply);
     return 0;
 }

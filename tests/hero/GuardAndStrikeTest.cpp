@@ -53,7 +53,7 @@ TEST_F(Guarding, AGuardLetsTheDefenceRunOnAndEndOnTime) {
         // DEF fires every frame of the one "defense" animation, and no longer.
         defTriggers = skills->countCalls("setSkillTriggerState", T::DEF);
         EXPECT_NEAR(defTriggers, guarded * 60, 2);
-        EXPECT_EQ(skills->countCalls("setSkillTriggerState", T::DEF_SUCCEED), 2) << "the guard's two";
+        EXPECT_EQ(skills->countCalls("setSkillTriggerState", T::DEF_SUCCEED), 1) << "one report for the guarded blow";
     }
 }
 

@@ -217,7 +217,7 @@ public:
         record("getBufferValue", effectType);
         return standing + std::exchange(pending, 0.0);
     }
-    std::vector<SkillReturnInfo> setSkillTriggerState(int state, std::optional<double> value) override {
+    std::vector<SkillReturnInfo> setSkillTriggerState(int state, const SkillTriggerParam& value = {}) override {
         if (state == T::ENEMY_HURT) pending += grantedByTheBlow;
         return ScriptedSkills::setSkillTriggerState(state, value);
     }

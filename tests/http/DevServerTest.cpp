@@ -277,7 +277,9 @@ TEST_F(StateFileTest, AccountsAndPlayerStateSurviveARestart) {
     ASSERT_EQ(sendJson(gameUrl("earn"), loginKeys)["status"], 200);
     ASSERT_EQ(sendJson(gameUrl("earn"), loginKeys)["status"], 200);
 
+    server_->flushState(); // saving runs in the background
     const std::string saved = readText(statePath_);
+    EXPECT_NE(saved.find("\"gold\": 10"), std::string::npos) << "the earnings are not saved";
     EXPECT_EQ(saved.find("plain-secret-77"), std::string::npos) << "the password is stored in plain";
     EXPECT_FALSE(fs::exists(statePath_.string() + ".tmp"));
 

@@ -82,8 +82,10 @@ TEST_F(DevServerLoginTest, ANewPlayersLoginReplyCarriesEverySectionFromTheStarti
     EXPECT_EQ(reply["stamina"], reply["max_stamina"]);
     EXPECT_EQ(reply["top_battle"], 0);
     EXPECT_EQ(reply["guide"], "000000000");
-    ASSERT_EQ(reply["emailInfo"].size(), 1u);
-    EXPECT_EQ(reply["emailInfo"][0]["status"], 0) << "the welcome mail, unread";
+    ASSERT_EQ(reply["emailInfo"].size(), 3u) << "the welcome gift, a premium-currency gift and a plain letter";
+    for (const Json& mail : reply["emailInfo"])
+        EXPECT_EQ(mail["status"], 0) << "unread";
+    EXPECT_EQ(reply["emailInfo"][0]["gold"], 1000);
     EXPECT_EQ(reply["cashCowInfo"]["stamina_count"], 10);
     EXPECT_TRUE(reply["taskInfo"]["uptime"].is_number_integer());
     for (auto& [key, task] : reply["taskInfo"].items()) {

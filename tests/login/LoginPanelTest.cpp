@@ -96,6 +96,19 @@ TEST_F(LoginPanelTest, LoginSendsNameAndPasswordWithoutLoginKeysAndKeepsThemOnSu
     EXPECT_EQ(field->getDisplayedText(), "*******") << "the password shows masked";
 }
 
+// A script that typed the wrong name erases it as a player would, and the panel sends what is left.
+TEST_F(LoginPanelTest, AScriptClearsAFieldAndTypesItAgain) {
+    game->server().createAccount("hero03", "secret3");
+    openLoginPanel();
+    run("type TextField_zh_lan wrong99\nclear TextField_zh_lan\nexpect-text TextField_zh_lan \n"
+        "type TextField_zh_lan hero03\ntype TextField_mm_land secret3");
+    EXPECT_EQ(textOf("TextField_zh_lan"), "hero03");
+    run("tap Button_land");
+    loadingToHome();
+    EXPECT_EQ(lastRequest("login").value("name", ""), "hero03");
+    EXPECT_EQ(lastRequest("login").value("pwd", ""), "secret3");
+}
+
 TEST_F(LoginPanelTest, ThePasswordIsInNoLogAndNotInTheKeyValueFile) {
     std::vector<std::string> lines;
     engine::setLogSink([&lines](std::string_view l) { lines.emplace_back(l); });

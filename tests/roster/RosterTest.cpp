@@ -181,6 +181,40 @@ TEST_F(RosterTest, HeroesJoiningTheRoster) {
     EXPECT_EQ(temp->getBaseSkillByIndex(2)->getLevel(), 0);
 }
 
+// Every record the factory makes is a copy of one prototype per hero: the copies
+// must share no skill or package with each other, or a level given to one hero
+// would show on another.
+TEST_F(RosterTest, RecordsOfOneHeroShareNoSkillOrPackage) {
+    auto a = roster->createBaseGeneralsById(104);
+    auto b = roster->createBaseGeneralsById(104);
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(a->getName(), b->getName());
+    for (int slot = 1; slot <= 4; ++slot) {
+        SCOPED_TRACE("skill " + std::to_string(slot));
+        auto skillA = a->getBaseSkillByIndex(slot), skillB = b->getBaseSkillByIndex(slot);
+        ASSERT_TRUE(skillA && skillB);
+        EXPECT_NE(skillA, skillB);
+        EXPECT_EQ(skillA->getId(), skillB->getId());
+        ASSERT_EQ(skillA->t_base_skill_page.size(), skillB->t_base_skill_page.size());
+        for (size_t k = 0; k < skillA->t_base_skill_page.size(); ++k) {
+            EXPECT_NE(skillA->t_base_skill_page[k], skillB->t_base_skill_page[k]);
+            EXPECT_EQ(skillA->t_base_skill_page[k]->getBaseSkill(), skillA);
+            EXPECT_EQ(skillB->t_base_skill_page[k]->getBaseSkill(), skillB);
+        }
+    }
+    ASSERT_FALSE(a->getBaseSkillByIndex(1)->t_base_skill_page.empty());
+    a->getBaseSkillByIndex(1)->setLevel(7);
+    a->setStarCurrent(5);
+    a->setEquipmentState(1, St::ALREADY_EQUIPMENT);
+    EXPECT_EQ(b->getBaseSkillByIndex(1)->getLevel(), 0);
+    EXPECT_EQ(b->getBaseSkillByIndex(1)->t_base_skill_page[0]->n_level, 0);
+    EXPECT_EQ(b->getStarCurrent(), 1);
+    EXPECT_NE(b->getEquipmentState(1), St::ALREADY_EQUIPMENT);
+    // A record made after those changes starts from the tables again.
+    EXPECT_EQ(roster->createBaseGeneralsById(104)->getBaseSkillByIndex(1)->getLevel(), 0);
+}
+
 // The factory names the first table that cannot build a hero. Each case writes
 // one changed sample table in front of the others.
 class RosterFactoryTest : public RosterTest {
@@ -250,6 +284,28 @@ TEST_F(RosterFactoryTest, NamesTheFirstMissingTable) {
         EXPECT_FALSE(r.addGeneralsInfoById(103));
         EXPECT_EQ(r.getHoldGeneralsNum(), 0);
     }
+}
+
+// The tables are decoded once and shared by every roster while their files stay as they
+// are; a file changed on disk is read again by the next roster.
+TEST_F(RosterFactoryTest, ANewRosterReadsTablesChangedOnDisk) {
+    namespace T = g_enum_n_json_file_name_id;
+    auto heroesNamed = [](const char* name) {
+        Json heroes = getJsonData(T::ALL_HEROS);
+        heroes["104"]["name"] = name;
+        return heroes;
+    };
+    write("AllHeros.json", heroesNamed("甲"));
+    ManagerWeapon::clear();
+    const auto first = HeroTables::current();
+    EXPECT_EQ(HeroTables::current(), first);
+    EXPECT_EQ(ManagerWeapon::getInstance().createBaseGeneralsById(104)->getName(), "甲");
+
+    write("AllHeros.json", heroesNamed("乙"));
+    EXPECT_EQ(ManagerWeapon::getInstance().createBaseGeneralsById(104)->getName(), "甲"); // a roster keeps its tables
+    ManagerWeapon::clear();
+    EXPECT_EQ(ManagerWeapon::getInstance().createBaseGeneralsById(104)->getName(), "乙");
+    EXPECT_NE(HeroTables::current(), first);
 }
 
 TEST_F(RosterTest, ExperienceStarAndSkillTables) {

@@ -9,6 +9,9 @@ const std::vector<ScreenSample>& screenSamples() {
         {g_enum_scene_id::WEAPON_CONFING_INFO},
         {g_enum_scene_id::GENERALS_LIST},
         {g_enum_scene_id::BACKPACK},
+        {g_enum_scene_id::EMAIL_SCENE},
+        {g_enum_scene_id::DAILYTASK_SCENE},
+        {g_enum_scene_id::ACHIEVEMENT_SCENE},
     };
     return samples;
 }

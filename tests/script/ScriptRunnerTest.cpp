@@ -129,6 +129,8 @@ TEST_F(ScriptTest, EachCommandPassesOrFailsWithItsLineAndWhatWasFound) {
         {"touch 5 5", nullptr},
         {"touch left top", "t:1: touch: expected X Y, found 'left top'"},
         {"type button hello", "t:1: type: expected a text field named 'button', found no text fields in this build"},
+        {"clear button", "t:1: clear: expected a text field named 'button', found no text fields in this build"},
+        {"clear", "t:1: clear: expected a node name, found nothing"},
         {"key back", nullptr},
         {"key menu", "t:1: key: expected 'back', found 'menu'"},
         {"expect-visible title", nullptr},

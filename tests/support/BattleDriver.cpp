@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "game/BattleFlags.h"
+#include "base/BaseSkillPackage.h"
 #include "game/SkillTriggerState.h"
 #include "manager/ManagerBattleBuffer.h"
 #include "manager/ManagerMonster.h"
@@ -17,19 +18,39 @@
 namespace testsupport {
 
 namespace {
-// The battle scene's HP state as the skill system reads it: the driver's slot HP.
+// The battle scene as the skill system reads and changes it: the driver's HP state and its
+// stand-ins for the scene's HP operations and the skill revive.
 class DriverStage : public BattleStageSide {
 public:
-    explicit DriverStage(const BattleDriver& d) : d_(d) {}
+    explicit DriverStage(BattleDriver& d) : d_(d) {}
     double getCurHeroHp() const override { return d_.heroHp; }
     double getSlotHp(int slot) const override {
         if (slot < 1) return 0;
         if (!d_.options.rotation) return d_.player && d_.player->heroIndex == slot ? d_.heroHp : 0;
         return size_t(slot) <= d_.slotHp.size() ? d_.slotHp[size_t(slot - 1)] : 0;
     }
+    void setSlotHp(int slot, double hp) override { d_.setSlotHp(slot, hp); }
+    double getMonsterHp() const override { return d_.monsterHp; }
+    void addHeroHp(const GeneralsPtr& hero, double amount) override { d_.addHeroHp(hero, amount); }
+    void updateEnemyHpFunction() override { d_.damageMonster(d_.side().getEnemyDamageValue()); }
+    void updatePlayerHpFunction(std::optional<double> damage) override {
+        if (!d_.player || d_.player->getPlayerState() == PlayerState::DEAD) return;
+        const double dmg = damage ? *damage : d_.enemy->getHeroDamageValue();
+        heroMaxHp = std::ceil(heroMaxHp - dmg);
+        if (heroMaxHp <= 0.001) heroMaxHp = 0;
+    }
+    void updatePlayerSingleHpFunction(int slot) override {
+        if (!d_.player || d_.player->getPlayerState() == PlayerState::DEAD) return;
+        if (slot != d_.player->heroIndex) return;
+        d_.heroTakes(d_.enemy->getHeroDamageValue());
+    }
+    GeneralsHpUI getGeneralsHpUI() override { return {d_.hpLeft, d_.hpTotal, &d_.playerHpBar}; }
+    void setSkillResurrection(SkillEffects& fx, const std::shared_ptr<ResurrectionParameter>& param) override {
+        d_.skillRevive(fx, param);
+    }
 
 private:
-    const BattleDriver& d_;
+    BattleDriver& d_;
 };
 } // namespace
 
@@ -91,6 +112,7 @@ void BattleDriver::start(std::vector<std::shared_ptr<BaseMonster>> monsters) {
             // The set-up's order: the skill system and the buff engine before the actors.
             effects = SkillEffects::create();
             effects->b_record = true;
+            effects->observer = [this](const std::string& text) { log(text); };
             effects->t_basegenerals = options.team;
             effects->t_basegenerals.resize(4);
             auto st = std::make_shared<DriverStage>(*this);
@@ -98,6 +120,8 @@ void BattleDriver::start(std::vector<std::shared_ptr<BaseMonster>> monsters) {
             st->b_battle_normal = options.normalBattle;
             for (const auto& h : options.team)
                 if (h) st->n_player_total_hp += h->getHp();
+            st->playerHpBar = &playerHpBar;
+            st->enemyHp = &enemyHp;
             stage = st;
             ManagerBattleBuffer::getInstance().init(effects);
         } else {
@@ -124,7 +148,8 @@ void BattleDriver::start(std::vector<std::shared_ptr<BaseMonster>> monsters) {
     }
     auto enemyLayer = enemy->create(std::move(monsters), heroSide);
     if (effects) {
-        effects->initVariable(player, enemy, stage, effects->t_basegenerals);
+        // The dispatcher's init after the actors, then the hero actor gets it.
+        effects->init(scene, player, enemy, nullptr, 505, effects->t_basegenerals, stage);
         player->skilleffects = effects;
     }
     if (enemyLayer) {
@@ -220,10 +245,11 @@ void BattleDriver::watchPlayer() {
     const bool attacking = enemy->getEnemyState() == enemyState::ATTACK && enemy->isEnemyAttack();
     const bool attackStarts = attacking && !enemyAttacking_;
     enemyAttacking_ = attacking;
-    if (defendBefore_ && attackStarts) {
+    const std::optional<double> before = defendBefore_ ? defendBefore_ : defendEvery_;
+    if (before && attackStarts) {
         auto it = strikeTimes.find(enemy->enemyCurrentAction);
         if (it != strikeTimes.end()) {
-            defendAt_ = time_ + it->second - *defendBefore_;
+            defendAt_ = time_ + it->second - *before;
             defendBefore_.reset();
         }
     }
@@ -244,6 +270,9 @@ void BattleDriver::heroFalls() {
     }
     if (auto h = player->getCurHero()) h->setIsAlive(false);
     player->setHeroIsDead(true);
+    if (effects) {
+        if (Weapon* w = effects->getWeapon(player->getHeroIndex())) w->resetEnergyValue();
+    }
     if (!options.rotation) {
         for (const auto& h : player->holdWeapons)
             if (h) h->setIsAlive(false);
@@ -277,10 +306,16 @@ void BattleDriver::playerPart(float dt) {
     if (player->heroStartDead) {
         player->heroStartDead = false;
         player->resetCombo();
+        if (effects) effects->pauseSkillTime();
     }
     if (player->isHeroDeadOver) {
         player->isHeroDeadOver = false;
-        player->skills().setSkillTriggerState(g_enum_n_skill_trigger_state::PLAYER_DIE);
+        // The revive parameter goes with every fall; a revive skill that answers takes over.
+        auto param = std::make_shared<ResurrectionParameter>();
+        param->maxhp = stage ? stage->n_player_total_hp : 0;
+        param->iType = Player::resurrecNormal;
+        const auto died = player->skills().setSkillTriggerState(g_enum_n_skill_trigger_state::PLAYER_DIE, param);
+        if (SkillSystem::findSkillEffectInfo(died, g_enum_n_skill_effect_type::PLAYER_RESURRECTION)) return;
         GeneralsPtr next;
         if (options.rotation)
             for (const auto& h : player->holdWeapons)
@@ -334,6 +369,95 @@ bool BattleDriver::logged(const std::string& what) const {
     return false;
 }
 
+void BattleDriver::heroTakes(double d) {
+    heroHp = options.rotation ? std::floor(heroHp - d) : std::ceil(heroHp - d);
+    log("hero takes " + std::to_string(static_cast<long long>(d)));
+    if (player && options.rotation) slotHp[size_t(player->getHeroIndex() - 1)] = std::max(0.0, heroHp);
+    if (player && !options.rotation) player->setHeroMaxHp(std::max(0.0, heroHp));
+    if (heroHp <= 0.001) {
+        heroHp = 0;
+        if (player && options.rotation) slotHp[size_t(player->getHeroIndex() - 1)] = 0;
+        if (player && player->getHeroIsDead()) return;
+        heroFalls();
+        if (player && !options.rotation) {
+            enemy->setEnemyState(enemyState::IDEL);
+            player->setPlayerStateAndCheckAction(PlayerState::DEAD, true);
+            lost_ = true;
+            log("defeat");
+        }
+    }
+}
+
+void BattleDriver::damageMonster(double d) {
+    if (enemy->getMaxHp() <= 0 && monsterHp <= 0) return;
+    monsterHp = std::ceil(monsterHp - d);
+    log("monster takes " + std::to_string(static_cast<long long>(d)));
+    if (monsterHp <= 0) {
+        monsterHp = 0;
+        enemy->setMonsterIsDead(true);
+        enemy->nextState = false;
+        g_battleFlags.isAttackEnergyFull = g_battleFlags.isDefenseEnergyFull = true;
+        enemy->setMaxHp(0);
+    }
+}
+
+void BattleDriver::setSlotHp(int slot, double hp) {
+    if (slot < 1 || size_t(slot) > slotHp.size()) return;
+    slotHp[size_t(slot - 1)] = hp;
+    if (player && player->heroIndex == slot) heroHp = hp;
+}
+
+void BattleDriver::addHeroHp(const GeneralsPtr& hero, double amount) {
+    if (!player || !hero || player->heroIsDead()) return;
+    auto& buffs = ManagerBattleBuffer::getInstance();
+    for (size_t i = 0; i < player->holdWeapons.size(); ++i) {
+        if (player->holdWeapons[i] != hero || !hero->getIsAlive()) continue;
+        const int slot = int(i) + 1;
+        double& hp = options.rotation ? slotHp[i] : heroHp;
+        if (!options.rotation && slot != player->heroIndex) continue;
+        const double before = hp;
+        hp = std::min(hp + amount, buffs.getGeneralsHp(hero));
+        if (hp < before) hp = before;
+        log("heal " + std::to_string(slot) + " " + skillValueText(hp - before));
+        if (slot == player->heroIndex) {
+            heroHp = hp;
+            player->addHp(amount);
+        }
+    }
+}
+
+void BattleDriver::skillRevive(SkillEffects& fx, const std::shared_ptr<ResurrectionParameter>& param) {
+    if (!player || !param) return;
+    auto& f = g_battleFlags;
+    player->setReviveParam(*param);
+    player->setResturrectionType(param->iType);
+    if (param->iType == Player::resurrecMosnterMore) {
+        enemy->setEnemyIndex(enemy->getEnemyIndex() + 1);
+        f.isFirstEnterScene = true;
+    } else if (param->iType == Player::resurrecMonsterZero) {
+        f.g_updateEnemyLevelState = true;
+    }
+    f.enemyIsStartDead = false;
+    player->resurrectionMonsterDeadTimes = 0;
+    player->setPlayerState(PlayerState::REVIVE);
+    if (stage) stage->heroMaxHp = param->maxhp;
+    player->setHeroMaxHp(param->maxhp);
+    enemy->actionId = 1;
+    player->setPlayerSmallState(PlayerState::NONE);
+    player->setHeroIsDead(false);
+    const int slot = player->heroIndex;
+    if (slot >= 1 && size_t(slot) <= player->holdWeapons.size() && player->holdWeapons[size_t(slot - 1)])
+        player->changeWeapon(player->holdWeapons[size_t(slot - 1)], true);
+    player->setPlayerStateAndCheckAction(PlayerState::REVIVE, true);
+    heroHp = options.rotation && size_t(slot) <= slotHp.size() ? slotHp[size_t(slot - 1)] : heroHp;
+    playerHpBar.setMaxHp(heroHp);
+    fx.setSkillTriggerState(g_enum_n_skill_trigger_state::RESURRECTION);
+    fx.resetSkillTime();
+    fx.setSkillTriggerState(g_enum_n_skill_trigger_state::BUFF);
+    f.g_enemy_play_other_action = false;
+    log("hero on " + std::to_string(slot));
+}
+
 void BattleDriver::log(const std::string& what) {
     events.push_back({frame_, time_, what});
 }
@@ -369,6 +493,7 @@ void BattleDriver::updateBattleLoop(float dt) {
         enemy->comeOnOver = false;
         stopOver = false;
         log("engage " + std::to_string(enemy->enemy ? enemy->enemy->getId() : 0));
+        if (effects) effects->resetSkillTime();
     }
 
     if (heroHp <= 0) {
@@ -384,32 +509,11 @@ void BattleDriver::updateBattleLoop(float dt) {
         f.isShowHeroDamage = false;
         const double d = enemy->getHeroDamageValue();
         playerHpBar.playDamage(d);
-        heroHp = options.rotation ? std::floor(heroHp - d) : std::ceil(heroHp - d);
-        log("hero takes " + std::to_string(static_cast<long long>(d)));
-        if (player && options.rotation) slotHp[size_t(player->getHeroIndex() - 1)] = heroHp;
-        if (player && !options.rotation) player->setHeroMaxHp(std::max(0.0, heroHp));
-        if (heroHp <= 0.001) {
-            heroHp = 0;
-            heroFalls();
-            if (player && !options.rotation) {
-                enemy->setEnemyState(enemyState::IDEL);
-                player->setPlayerStateAndCheckAction(PlayerState::DEAD, true);
-                lost_ = true;
-                log("defeat");
-            }
-        }
+        heroTakes(d);
     }
     if (f.isStartDamageEnemy) {
-        f.isStartDamageEnemy = false;
-        const double d = side().getEnemyDamageValue();
-        monsterHp = std::ceil(monsterHp - d);
-        log("monster takes " + std::to_string(static_cast<long long>(d)));
-        if (monsterHp <= 0) {
-            enemy->setMonsterIsDead(true);
-            enemy->nextState = false;
-            f.isAttackEnergyFull = f.isDefenseEnergyFull = true;
-            enemy->setMaxHp(0);
-        }
+        const double d = takeStartDamageEnemy();
+        damageMonster(d);
         enemyHp.playDamage(d);
     }
     f.startStackScreen = false;
@@ -421,7 +525,15 @@ void BattleDriver::updateBattleLoop(float dt) {
     }
     if (f.enemyIsStartDead) {
         f.enemyIsStartDead = false;
+        if (effects) {
+            effects->addWeaponEnergyValue(PlayerStateString::KILL_ENEMY);
+            effects->pauseSkillTime();
+        }
         f.g_enemy_play_other_action = false;
+    }
+    if (f.isAddHeroHp) {
+        f.isAddHeroHp = false;
+        if (effects) effects->setSkillTriggerState(g_enum_n_skill_trigger_state::TREAT);
     }
     if (f.isFirstEnterScene) {
         f.isFirstEnterScene = false;

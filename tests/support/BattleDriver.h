@@ -19,6 +19,7 @@
 #include "game/Enemy.h"
 #include "game/BattleStageSide.h"
 #include "game/Player.h"
+#include "game/ResurrectionParameter.h"
 #include "game/SkillEffects.h"
 #include "support/ScriptedHero.h"
 
@@ -97,6 +98,15 @@ public:
     // Presses defence this many battle seconds before the next monster strike lands
     // (the strike's time read from strikeTimes by the attack's name).
     void defendNextStrike(double before);
+    // From now on, defence this many seconds before every monster strike lands (nothing: stop).
+    void defendEveryStrike(std::optional<double> before) {
+        defendEvery_ = before;
+        defendAt_ = -1;
+    }
+    // A defence asked for by defendNextStrike is waiting for its strike or its moment.
+    bool defenceArmed() const { return defendBefore_.has_value() || defendAt_ >= 0; }
+    // The monster's strike has begun and the defence waits for its moment.
+    bool strikeIncoming() const { return defendAt_ >= 0; }
     std::map<std::string, double> strikeTimes = {{"attack_01", 0.9}, {"attack_02", 1.05}, {"attack_03", 1.4}};
 
     BattleDriverOptions options;
@@ -121,8 +131,19 @@ public:
     // The battle scene's part acts only while this is true (see the options).
     bool sceneActs = true;
 
-private:
+    // --- the battle scene's part that the skill system reaches ---
+    // The fielded hero takes the damage (its slot's HP, the fall at 0).
+    void heroTakes(double damage);
+    // The monster loses the damage (rounded up; its death at 0).
+    void damageMonster(double damage);
+    void setSlotHp(int slot, double hp);
+    void addHeroHp(const GeneralsPtr& hero, double amount);
+    void skillRevive(SkillEffects& fx, const std::shared_ptr<ResurrectionParameter>& param);
+    // The HP labels the skill system writes.
+    engine::ui::TextPtr hpLeft = engine::ui::Text::create(), hpTotal = engine::ui::Text::create();
     void log(const std::string& what);
+
+private:
     void updateBattleLoop(float dt);
     void enterMonster();
     void playerPart(float dt);
@@ -135,6 +156,7 @@ private:
     double runTimer_ = -1;
     std::vector<HeroPress> presses_;
     std::optional<double> defendBefore_;
+    std::optional<double> defendEvery_;
     double defendAt_ = -1;
     double attackCharge_ = 0, defenceCharge_ = 0;
     bool attackChargeHeld_ = false;

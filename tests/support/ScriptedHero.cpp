@@ -5,7 +5,7 @@
 
 namespace testsupport {
 
-std::vector<SkillReturnInfo> ScriptedSkills::setSkillTriggerState(int state, std::optional<double> value) {
+std::vector<SkillReturnInfo> ScriptedSkills::setSkillTriggerState(int state, const SkillTriggerParam& value) {
     SkillSystem::setSkillTriggerState(state, value);
     auto it = triggerResults.find(state);
     return it == triggerResults.end() ? std::vector<SkillReturnInfo>{} : it->second;

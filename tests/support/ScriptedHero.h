@@ -25,7 +25,7 @@ public:
     // What passes the shields (all of it when unset).
     std::function<double(double)> shield;
 
-    std::vector<SkillReturnInfo> setSkillTriggerState(int state, std::optional<double> value = std::nullopt) override;
+    std::vector<SkillReturnInfo> setSkillTriggerState(int state, const SkillTriggerParam& param = {}) override;
     double getBufferValue(int effectType) override;
     double getBufferValueAndHandle(int effectType, double damage) override;
 };

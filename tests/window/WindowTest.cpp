@@ -103,18 +103,12 @@ public:
 
 class WindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        keepSystemLibrariesLoaded();
-        display_ = new VirtualDisplay;
-        result_ = display_->start(&why_);
-    }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
+    static void SetUpTestSuite() { keepSystemLibrariesLoaded(); }
     void SetUp() override {
-        if (result_ == VirtualDisplay::Result::NoXvfb) GTEST_SKIP() << why_;
-        ASSERT_EQ(result_, VirtualDisplay::Result::Ready) << why_;
+        // One display for the whole process, however many tests it runs.
+        const VirtualDisplay& display = VirtualDisplay::shared();
+        if (display.result() == VirtualDisplay::Result::NoXvfb) GTEST_SKIP() << display.why();
+        ASSERT_EQ(display.result(), VirtualDisplay::Result::Ready) << display.why();
         Director::getInstance().reset();
     }
     void TearDown() override { Director::getInstance().reset(); }
@@ -159,9 +153,6 @@ protected:
         return n;
     }
 
-    static inline VirtualDisplay* display_ = nullptr;
-    static inline VirtualDisplay::Result result_ = VirtualDisplay::Result::Failed;
-    static inline std::string why_;
 };
 
 TEST_F(WindowTest, FixtureSceneIsLetterboxedInASquareWindow) {

@@ -17,7 +17,9 @@ from concurrent.futures import ThreadPoolExecutor
 import effects
 import figures
 import interface
+import claims
 import pictures
+import skilleffects
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(TOOLS))
@@ -146,10 +148,16 @@ def all_jobs():
         jobs.append(Job(out, svg, "tools/art/effects.py"))
     for out, desc in effects.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in skilleffects.pictures():
+        jobs.append(Job(out, svg, "tools/art/skilleffects.py"))
+    for out, desc in skilleffects.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
     for out, svg in pictures.pictures():
         jobs.append(Job(out, svg, "tools/art/pictures.py"))
     for out, svg in interface.pictures():
         jobs.append(Job(out, svg, "tools/art/interface.py"))
+    for out, svg in claims.pictures_all():
+        jobs.append(Job(out, svg, "tools/art/claims.py"))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)
         descriptors.append((full, patch(load(full))))

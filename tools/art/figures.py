@@ -693,6 +693,13 @@ def dress_monster(desc, folder, plan, build, armature):
         old = anim.get("bones", {})
         kept_keys = {b: v for b, v in old.items() if b not in moving}
         kept_keys.update(keys)
+        if armature and name.startswith("dead") and "monstereffect" in desc["bones"]:
+            # The skill effects placed on a framed monster fade with its "monstereffect" bone as it dies.
+            b = desc["bones"]["monstereffect"]
+            at = {"x": b.get("x", 0), "y": b.get("y", 0)}
+            kept_keys.pop("monstereffect", None)  # always last, so that a second run writes the same file
+            kept_keys["monstereffect"] = [dict(at, time=0, opacity=255), dict(at, time=duration * 0.3, opacity=255),
+                                          dict(at, time=duration, opacity=0)]
         anim["bones"] = kept_keys
     return desc
 

@@ -20,8 +20,16 @@ struct DevServerOptions {
     int directoryPort = 0; // 0: any free port
     std::string stateFile; // empty: accounts live in memory only
     std::string resDir = VELMORA_DEVSERVER_RES;
+    // The tutorial progress a new player starts with (nine "0"/"1"): all "1" starts past the tutorial.
+    std::string newPlayerGuide = "000000000";
     // Where log lines go (called from the server's threads); stderr when empty.
     std::function<void(std::string_view line)> log;
+    // Keep the latest requests for receivedRequests() (tests); the executable keeps none.
+    bool recordRequests = true;
+    // A connection that sends nothing for this long is dropped (a client that sent its
+    // headers and never its body, say); it holds a thread of its own meanwhile, not
+    // one the other clients wait for.
+    int readTimeoutSeconds = 5;
 };
 
 // The two listeners: the game server and the directory that lists it.
@@ -55,6 +63,7 @@ struct Fault {
         Http500, // HTTP status 500 with `body`
         NotJson, // HTTP status 200 with `body`, which is not JSON
         Drop,    // the connection closed without a reply
+        Hold,    // the normal answer, once releaseHeld has been called for the word
     };
     Kind kind = Kind::Refuse;
     int code = 0;
@@ -66,6 +75,7 @@ struct Fault {
     static Fault http500(std::string body = "Internal Server Error");
     static Fault notJson(std::string body = "<html><body>busy</body></html>");
     static Fault drop();
+    static Fault hold();
 };
 
 inline constexpr int kForever = -1;
@@ -73,9 +83,10 @@ inline constexpr int kForever = -1;
 struct ReceivedRequest {
     Listener listener = Listener::Game;
     std::string word;
-    std::string rawBody;
+    std::string rawBody; // empty when the body alone was over the log's budget
     std::string contentType;
-    Json data; // the decoded `data` object; null when the body did not decode
+    Json data; // the decoded `data` object; null when the body did not decode (or was not kept)
+    std::size_t bodyBytes = 0; // the body's size as it arrived
 };
 
 struct LoginKeys {
@@ -95,6 +106,11 @@ public:
 
     static constexpr std::size_t kMaxPayloadBytes = std::size_t{16} * 1024 * 1024;
     static constexpr std::size_t kMaxRecordedRequests = 4096;
+    // The request log keeps at most this many bytes of bodies (the oldest go first);
+    // a request larger than that is logged without its body.
+    static constexpr std::size_t kMaxRecordedBytes = std::size_t{32} * 1024 * 1024;
+    // Connections served at the same time; more wait for a free thread.
+    static constexpr std::size_t kMaxConnectionThreads = 512;
 
     explicit DevServer(DevServerOptions options = {});
     ~DevServer();
@@ -116,6 +132,10 @@ public:
 
     // Test helper until the login words exist: a new account with a live session.
     std::optional<LoginKeys> createAccount(const std::string& name, const std::string& password);
+    // The state is saved in the background after the requests that change it; this
+    // returns once everything changed so far is in the state file (tests, shutdown).
+    void flushState();
+
     // Test helper: changes an account's state under the server's lock (false when no account has the id).
     bool updateAccount(std::int64_t userId, const std::function<void(Account& account)>& change);
 
@@ -123,8 +143,13 @@ public:
     // Faults scripted for the same word queue up behind each other.
     void scriptFault(const std::string& word, Fault fault, int times = kForever);
     void clearFaults();
+    // Lets one held request of the word be answered (now, or when it comes).
+    void releaseHeld(const std::string& word);
+    // Requests of the word waiting in a Hold fault.
+    int heldCount(const std::string& word) const;
 
-    // The latest requests (at most kMaxRecordedRequests), oldest first.
+    // The latest requests (at most kMaxRecordedRequests and kMaxRecordedBytes of
+    // bodies), oldest first; none unless options.recordRequests.
     std::vector<ReceivedRequest> receivedRequests() const;
     void clearReceivedRequests();
 

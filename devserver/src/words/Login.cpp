@@ -77,7 +77,7 @@ Json registerWord(RequestContext& c) {
     if (isUcForm(c.data)) {
         const std::optional<std::int64_t> accountId = intField(c.data, "userId");
         const std::optional<std::string> nick = textField(c.data, "nick");
-        if (!accountId || !name || *name != ucAccountName(*accountId) || !nick)
+        if (!accountId || !name || *name != ucAccountName(*accountId) || !nick || nick->size() > kMaxNickBytes)
             return errorReply(kCodeMalformedRequest);
         if (nick->empty()) return errorReply(kCodeNoSuchNick);
         if (nickTaken(c.accounts, *nick)) return errorReply(kCodeNickTaken);

@@ -93,7 +93,9 @@ Json resetFreeGachaInfo(RequestContext& c) {
         g["day"] = today;
         g["gold_count"] = 0;
     }
-    const auto dueIn = [&](const char* key) { return std::max<std::int64_t>(0, intOf(g, key, 0) - c.now); };
+    const auto dueIn = [&](const char* key) {
+        return std::max<std::int64_t>(0, subClamped(intOf(g, key, 0), c.now));
+    };
     return Json{{"gachaInfo",
                  {{"gole_one",
                    {{"startTime", dueIn("gold_next")},

@@ -33,8 +33,7 @@ constexpr std::array<const char*, 3> kStartingKinds = {"sword", "spear", "fan"};
 std::int64_t intOf(const Json& object, const char* key, std::int64_t fallback) {
     if (!object.is_object()) return fallback;
     auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return fallback;
-    return it->is_number_integer() ? it->get<std::int64_t>() : static_cast<std::int64_t>(it->get<double>());
+    return it == object.end() ? fallback : wholeNumber(*it, fallback);
 }
 
 double numberOf(const Json& object, const char* key, double fallback) {
@@ -162,17 +161,17 @@ std::vector<std::int64_t> startingHeroes(const DevServer& server) {
 std::int64_t regenerate(Json& player, const char* valueKey, const char* atKey, std::int64_t cap, std::int64_t period,
                         std::int64_t now) {
     std::int64_t value = intOf(player, valueKey, 0);
-    std::int64_t at = intOf(player, atKey, now);
-    if (at > now) at = now;
+    std::int64_t at = std::min(intOf(player, atKey, now), now);
     if (value < cap) {
-        const std::int64_t periods = (now - at) / period;
-        value = std::min(cap, value + periods);
-        at += periods * period;
+        // A moment too far back for the difference to be held counts from the end of the range.
+        const std::int64_t elapsed = subClamped(now, at);
+        value = std::min(cap, addClamped(value, elapsed / period));
+        at = now - elapsed % period;
     }
     if (value >= cap) at = now;
     player[valueKey] = value;
     player[atKey] = at;
-    return period - (now - at);
+    return subClamped(period, subClamped(now, at));
 }
 
 Json gachaSection(Json& player, std::int64_t now) {
@@ -182,7 +181,7 @@ Json gachaSection(Json& player, std::int64_t now) {
         g["day"] = today;
         g["gold_count"] = 0;
     }
-    auto dueIn = [&](const char* key) { return std::max<std::int64_t>(0, intOf(g, key, 0) - now); };
+    auto dueIn = [&](const char* key) { return std::max<std::int64_t>(0, subClamped(intOf(g, key, 0), now)); };
     return Json{{"gole_one",
                  {{"startTime", dueIn("gold_next")},
                   {"count", intOf(g, "gold_count", 0)},
@@ -209,18 +208,33 @@ Json& taskProgressOf(Json& player, std::int64_t now) {
     if (intOf(player, "taskDay", -1) != today) {
         player["taskDay"] = today;
         player["taskProgress"] = Json::object();
+        player["taskClaimed"] = Json::array();
     }
     return objectMember(player, "taskProgress");
 }
 
+// The ids claimed on the server's current day (started afresh with the day's counts).
+Json& claimedTasksOf(Json& player, std::int64_t now) {
+    taskProgressOf(player, now);
+    Json& claimed = player["taskClaimed"];
+    if (!claimed.is_array()) claimed = Json::array();
+    return claimed;
+}
+
+bool containsId(const Json& list, std::int64_t id) {
+    for (const Json& v : arrayOr(list))
+        if (v.is_number_integer() && v.get<std::int64_t>() == id) return true;
+    return false;
+}
+
 Json taskSection(const DevServer& server, Json& player, std::int64_t now) {
     const Json& progress = taskProgressOf(player, now);
-    const std::int64_t level = intOf(player, "level", 1);
     Json section{{"uptime", secondsToNextDay(now)}};
-    for (const Json& row : arrayOr(resTable(server, "server/DailyTaskTable.json"))) {
+    for (const Json* rowPtr : dailyTaskRows(server, player)) {
+        const Json& row = *rowPtr;
         const std::int64_t id = intOf(row, "id", 0);
         const std::int64_t minLevel = intOf(row, "min_level", 1);
-        if (id <= 0 || minLevel > level) continue;
+        if (taskClaimedToday(player, id, now)) continue;
         const std::int64_t sum = intOf(row, "sum", 1);
         const std::int64_t done = std::min(sum, intOf(progress, std::to_string(id).c_str(), 0));
         Json task{{"id", id},
@@ -252,9 +266,10 @@ Json cashCowSection(const DevServer& server, Json& player, std::int64_t now) {
     const std::int64_t uses =
         prices.is_array() && !prices.empty() ? static_cast<std::int64_t>(prices.size()) : kDefaultCashCowUses;
     return Json{{"updateTime", secondsToNextDay(now)},
-                {"availableCount", std::max<std::int64_t>(0, uses - intOf(cow, "used", 0))},
+                {"availableCount", std::max<std::int64_t>(0, subClamped(uses, intOf(cow, "used", 0)))},
                 {"maxCount", uses},
-                {"stamina_buy_count", std::max<std::int64_t>(0, kStaminaBuysADay - intOf(cow, "staminaBought", 0))},
+                {"stamina_buy_count",
+                 std::max<std::int64_t>(0, subClamped(kStaminaBuysADay, intOf(cow, "staminaBought", 0)))},
                 {"stamina_count", kStaminaBuysADay}};
 }
 
@@ -268,7 +283,14 @@ Json noticeSection(const DevServer& server) {
 Json mailSection(Json& player) {
     Json& mails = player["mails"];
     if (!mails.is_array()) mails = Json::array();
-    return mails;
+    Json section = Json::array();
+    for (const Json& mail : mails) {
+        if (!mail.is_object() || mail.value("claimed", false)) continue;
+        Json shown = mail;
+        shown.erase("claimed");
+        section.push_back(std::move(shown));
+    }
+    return section;
 }
 
 Json achievementSection(Json& player) {
@@ -296,6 +318,10 @@ Json openingAchievements(const DevServer& server) {
     return open;
 }
 
+// A new player's mails: the welcome gift (goods and both currencies), a premium-currency
+// gift and a plain letter, sent a little apart.
+Json startingMails(const DevServer& server, std::int64_t now);
+
 Json welcomeMail(const DevServer& server, std::int64_t now) {
     Json goods = Json::array();
     for (std::int64_t id : {60002, 60005})
@@ -310,6 +336,29 @@ Json welcomeMail(const DevServer& server, std::int64_t now) {
                 {"gold", 1000},
                 {"money", 50},
                 {"prop", std::move(goods)}};
+}
+
+Json startingMails(const DevServer& server, std::int64_t now) {
+    Json gift{{"id", 2},
+              {"status", 0},
+              {"sendtime", serverTimeText(now - 60)},
+              {"title", "开服庆典"},
+              {"sender", "运营团队"},
+              {"icon", "mail_money"},
+              {"content", "恭喜天穹之城开服！送上元宝一份，祝主公旗开得胜。"},
+              {"gold", 0},
+              {"money", 100}};
+    Json letter{{"id", 3},
+                {"status", 0},
+                {"sendtime", serverTimeText(now - 3600)},
+                {"title", "主公须知"},
+                {"sender", "军师"},
+                {"icon", "mail_letter"},
+                {"content", "主公，每日任务与成就都能领取丰厚奖励；体力不足时可在商城购买。\n"
+                            "带着邮件附件的邮件领取后便会消失，没有附件的邮件打开即为已读。"},
+                {"gold", 0},
+                {"money", 0}};
+    return Json::array({welcomeMail(server, now), std::move(gift), std::move(letter)});
 }
 
 } // namespace
@@ -369,8 +418,8 @@ void ensureStartingState(const DevServer& server, Account& account, std::int64_t
     if (!player.contains("hero_set")) player["hero_set"] = 1;
     if (!player.contains("employInfo")) player["employInfo"] = Json{{"heros", {{"hero_id_1", 0}, {"hero_id_2", 0}}}};
     if (!player.contains("props")) player["props"] = std::move(props);
-    player["guide"] = kNoGuideFinished;
-    player["mails"] = Json::array({welcomeMail(server, now)});
+    player["guide"] = server.options().newPlayerGuide;
+    player["mails"] = startingMails(server, now);
     player["achievements"] = openingAchievements(server);
 }
 
@@ -437,6 +486,8 @@ void countDailyTask(const DevServer& server, Json& player, std::int64_t kind, st
     for (const Json& row : arrayOr(resTable(server, "server/DailyTaskTable.json"))) {
         const std::int64_t id = intOf(row, "id", 0);
         if (id <= 0 || intOf(row, "min_level", 1) > level || intOf(row, "type", 0) != kind) continue;
+        // A claimed task has left the client's list; the next of its kind counts.
+        if (taskClaimedToday(player, id, now)) continue;
         // Only the first task of the kind counts, finished or not: the client drops the event alike.
         const std::string key = std::to_string(id);
         const std::int64_t sum = intOf(row, "sum", 1);
@@ -444,6 +495,68 @@ void countDailyTask(const DevServer& server, Json& player, std::int64_t kind, st
         progress[key] = done >= sum ? done : std::min(sum, done + count);
         return;
     }
+}
+
+void grantReward(const DevServer& server, Json& player, std::int64_t gold, std::int64_t money, std::int64_t exp,
+                 std::int64_t stamina, const Json& goods) {
+    constexpr std::int64_t kCurrencyMax = 999999999;
+    constexpr std::int64_t kStaminaMax = 999;
+    constexpr std::int64_t kStackMax = 999;
+    auto add = [](std::int64_t a, std::int64_t b, std::int64_t cap) {
+        return std::clamp<std::int64_t>(a + std::clamp<std::int64_t>(b, 0, cap), 0, cap);
+    };
+    player["gold"] = add(intOf(player, "gold", 0), gold, kCurrencyMax);
+    player["money"] = add(intOf(player, "money", 0), money, kCurrencyMax);
+
+    std::int64_t level = intOf(player, "level", 1);
+    std::int64_t exps = add(intOf(player, "exps", 0), exp, kCurrencyMax);
+    std::int64_t staminaGain = std::clamp<std::int64_t>(stamina, 0, kStaminaMax);
+    while (const Json* row = levelRow(server, level)) {
+        const std::int64_t need = intOf(*row, "exp", 0);
+        if (need <= 0 || exps < need || !levelRow(server, level + 1)) break;
+        exps -= need;
+        staminaGain += intOf(*row, "stamina_award", 0);
+        ++level;
+    }
+    player["level"] = level;
+    player["exps"] = exps;
+    player["stamina"] = std::min(kStaminaMax, intOf(player, "stamina", 0) + staminaGain);
+
+    Json& props = objectMember(player, "props");
+    for (const Json& good : arrayOr(goods)) {
+        const std::int64_t id = intOf(good, "id", 0);
+        const std::int64_t num = intOf(good, "num", 0);
+        if (id <= 0 || num <= 0 || !goodExists(server, id)) continue;
+        Json& held = objectMember(props, std::to_string(id));
+        held["num"] = add(intOf(held, "num", 0), num, kStackMax);
+    }
+}
+
+std::vector<const Json*> dailyTaskRows(const DevServer& server, const Json& player) {
+    std::vector<const Json*> rows;
+    const std::int64_t level = intOf(player, "level", 1);
+    for (const Json& row : arrayOr(resTable(server, "server/DailyTaskTable.json")))
+        if (intOf(row, "id", 0) > 0 && intOf(row, "min_level", 1) <= level) rows.push_back(&row);
+    return rows;
+}
+
+bool taskClaimedToday(Json& player, std::int64_t taskId, std::int64_t now) {
+    return containsId(claimedTasksOf(player, now), taskId);
+}
+
+bool insideMealWindow(const Json& window, std::int64_t now) {
+    if (!window.is_array() || window.size() != 2 || !window[0].is_number_integer() || !window[1].is_number_integer())
+        return true;
+    const Json today = mealWindow(window, now);
+    return intOf(today, "startTime", 1) == 0 && intOf(today, "effectiveTime", 0) > 0;
+}
+
+std::int64_t taskProgress(Json& player, std::int64_t taskId, std::int64_t now) {
+    return intOf(taskProgressOf(player, now), std::to_string(taskId).c_str(), 0);
+}
+
+void markTaskClaimed(Json& player, std::int64_t taskId, std::int64_t now) {
+    claimedTasksOf(player, now).push_back(taskId);
 }
 
 Json heartbeatReply(const DevServer& server, Account& account, std::int64_t now) {

@@ -11,13 +11,18 @@
 //   top_battle, top_extra       the last cleared normal and elite battle (0: none)
 //   props                       good id text -> {"num"}
 //   guide                       nine "0"/"1" characters, one per tutorial guide
-//   mails                       the account's mails, in the reply's form
+//   mails                       the account's mails, in the reply's form, plus "claimed": true once the
+//                               attachments are taken (such a mail is left out of the section)
 //   taskDay, taskProgress       the day the daily counts are for, task id text -> count
+//   taskClaimed                 the ids of the tasks claimed that day
+//   achievementsClaimed         the ids of the achievements claimed
+//   redeemed                    {"codes": [...], "kinds": [...]}: what this account has redeemed
 //   cashCow                     {"day", "used", "staminaBought"}: today's uses
 //   achievements                achievement id text -> progress, the open ones
 //   gacha                       {"day", "gold_count", "gold_next", "money_next"} (the draw words' state)
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "devserver/AccountStore.h"
 #include "devserver/Json.h"
@@ -48,6 +53,23 @@ Json loginReply(const DevServer& server, Account& account, std::int64_t now);
 // An action of a daily task kind the server has accepted, count times: the first task row of
 // that kind open at the player's level counts it, up to its target, as the client counts it.
 void countDailyTask(const DevServer& server, Json& player, std::int64_t kind, std::int64_t count, std::int64_t now);
+
+// A claim's reward granted into the state: gold and premium currency, experience with the
+// level rise of the player level table (each level left behind adds its stamina award),
+// stamina up to 999, goods ([{id, num}]) in stacks of up to 999.
+void grantReward(const DevServer& server, Json& player, std::int64_t gold, std::int64_t money, std::int64_t exp,
+                 std::int64_t stamina, const Json& goods);
+
+// Today's daily task rows at the player's level, in table order, the claimed ones included.
+std::vector<const Json*> dailyTaskRows(const DevServer& server, const Json& player);
+// Whether the task was claimed on the server's current day.
+bool taskClaimedToday(Json& player, std::int64_t taskId, std::int64_t now);
+// Whether the meal window ([open hour, close hour]) holds the moment.
+bool insideMealWindow(const Json& window, std::int64_t now);
+// Today's progress of the task id.
+std::int64_t taskProgress(Json& player, std::int64_t taskId, std::int64_t now);
+// Marks the task claimed today.
+void markTaskClaimed(Json& player, std::int64_t taskId, std::int64_t now);
 
 // The sections the heartbeat refreshes: noticeInfo, emailInfo, taskInfo, cashCowInfo.
 Json heartbeatReply(const DevServer& server, Account& account, std::int64_t now);

@@ -68,9 +68,9 @@ std::string nickOf(const Account& account) {
 // What hiring a hero costs: a hundred gold a level.
 long long hireFee(const Json& hero) {
     auto level = hero.find("level");
-    long long l = level != hero.end() && level->is_number_integer() ? level->get<long long>() : 1;
+    long long l = level != hero.end() && level->is_number_integer() ? wholeNumber(*level, 1) : 1;
     if (l == 0) l = 70; // a record's level 0 is the top level
-    return 100 * (l < 1 ? 1 : l);
+    return mulClamped(100, l < 1 ? 1 : l);
 }
 
 Json setHeroSet(RequestContext& c) {

@@ -2,16 +2,31 @@
 // Small readers the words share: request fields and the server's day.
 #include "devserver/Json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace devserver {
 
+// The longest nickname a word stores, in bytes (twenty-one CJK characters): texts a
+// word keeps stay small in the state and its file, whatever a client sends.
+inline constexpr std::size_t kMaxNickBytes = 64;
+
 // A whole number given as a JSON integer or as a text of digits; nullopt otherwise.
 std::optional<std::int64_t> intField(const Json& data, const char* key);
 
-// The server keeps China's day: days and weekdays turn at midnight UTC+8.
+// Sums, differences and products of stored numbers held at the ends of the range
+// instead of overflowing: a state file may hold any integer.
+std::int64_t addClamped(std::int64_t a, std::int64_t b);
+std::int64_t subClamped(std::int64_t a, std::int64_t b);
+std::int64_t mulClamped(std::int64_t a, std::int64_t b);
+// A stored number as a whole number: integers as they are, other numbers
+// truncated and held within the range (NaN gives the fallback).
+std::int64_t wholeNumber(const Json& value, std::int64_t fallback);
+
+// The server keeps China's day: days and weekdays turn at midnight UTC+8. Every
+// word asks these, so one clock decides the day everywhere.
 std::int64_t serverDay(std::int64_t now);
 int serverWeekday(std::int64_t now); // 1 Monday .. 7 Sunday
 std::int64_t secondsToNextDay(std::int64_t now);

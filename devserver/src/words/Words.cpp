@@ -10,6 +10,7 @@ void registerDefaultWords(DevServer& server) {
     registerLoginWords(server);
     registerPlayerDataWords(server);
     registerHeroWords(server);
+    registerClaimWords(server);
 }
 
 } // namespace devserver

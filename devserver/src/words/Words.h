@@ -15,5 +15,6 @@ void registerRosterWords(DevServer& server);
 void registerLoginWords(DevServer& server);
 void registerPlayerDataWords(DevServer& server);
 void registerHeroWords(DevServer& server);
+void registerClaimWords(DevServer& server);
 
 } // namespace devserver

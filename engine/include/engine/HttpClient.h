@@ -23,6 +23,8 @@ struct HttpResponse {
 class HttpClient {
 public:
     using Callback = std::function<void(HttpResponse response)>;
+    // Answers a request in the process, from its URL and body, in place of a server.
+    using Responder = std::function<HttpResponse(const std::string& url, const std::string& body)>;
 
     static constexpr std::size_t kMaxResponseBytes = std::size_t{8} * 1024 * 1024;
     static constexpr double kDefaultTimeoutSeconds = 30.0;
@@ -50,6 +52,12 @@ public:
 
     // Ends every request without calling back (shutdown, logout).
     void cancelAll();
+
+    // With a responder, requests posted afterwards go to it and not to the network:
+    // its answer completes the request at the next poll(), as a transfer that
+    // finished would. Fuzz targets and tests feed replies this way; null puts the
+    // network back.
+    void setResponder(Responder responder);
 
     // Applies to requests posted afterwards; the resolution is a millisecond.
     void setTimeoutSeconds(double seconds);

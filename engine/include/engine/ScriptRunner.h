@@ -13,8 +13,9 @@ class Director;
 class Node;
 
 // Plays a plain-text script against the running client, one command a line,
-// between frames: frames, wait, tap, press/release, drag, touch, type, key back,
-// expect-visible, expect-text, expect-toast, expect-scene, screenshot, quit.
+// between frames: frames, wait, tap, press/release, drag, touch, type, clear,
+// key back, expect-visible, expect-text, expect-toast, expect-scene, screenshot,
+// quit; the game registers more.
 // Touches go in through the back end's input path, so they are hit-tested like
 // a finger: a node covering the one named takes the tap.
 //
@@ -26,6 +27,8 @@ public:
     using TextAccessor = std::function<std::optional<std::string>(Node*)>;
     // Puts text into a node as if typed; false when the node does not take text.
     using TextInput = std::function<bool(Node*, const std::string&)>;
+    // Empties a node's text as if erased key by key; false when the node does not take text.
+    using TextClear = std::function<bool(Node*)>;
     // A command: args is the rest of the line. On failure, return false and set failure
     // to "<what was expected>, <what was found>"; the runner adds the place.
     using Command = std::function<bool(ScriptRunner& runner, const std::string& args, std::string& failure)>;
@@ -46,6 +49,7 @@ public:
     // Asked first; the built-in reader of engine::Label answers when this gives nullopt.
     void setTextAccessor(TextAccessor accessor) { textAccessor_ = std::move(accessor); }
     void setTextInput(TextInput input) { textInput_ = std::move(input); }
+    void setTextClear(TextClear clear) { textClear_ = std::move(clear); }
     // Adds a command, or replaces one of the same name (built-ins included).
     void registerCommand(const std::string& name, Command handler);
     // Where failure lines go (engine::logLine by default).
@@ -74,6 +78,7 @@ private:
     bool cmdDrag(const std::string& args, std::string& failure);
     bool cmdTouch(const std::string& args, std::string& failure);
     bool cmdType(const std::string& args, std::string& failure);
+    bool cmdClear(const std::string& args, std::string& failure);
     bool cmdKey(const std::string& args, std::string& failure);
     bool cmdExpectVisible(const std::string& args, std::string& failure);
     bool cmdExpectText(const std::string& args, std::string& failure);
@@ -89,6 +94,7 @@ private:
     std::optional<Vec2> pressedAt_;
     TextAccessor textAccessor_;
     TextInput textInput_;
+    TextClear textClear_;
     std::map<std::string, Command, std::less<>> commands_;
     std::function<void(std::string_view)> output_;
     FrameStepper stepper_;
