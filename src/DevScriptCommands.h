@@ -11,6 +11,9 @@
 //   show-result HERO...                    the result scene of a won battle of these heroes (sample rewards,
 //                                          twelve goods, one revive)
 //   show-bailong DRAGON                    the dragon-boss encounter of that dragon
+//   show-goods-details GOOD [COUNT]        the goods details of a good, as a goods icon opens them
+//   tap-nth NAME K                         a tap on the K-th node of that name, counted as the tutorial's
+//                                          locks count them (rows of a list in order)
 //   show-player-info                       the player-information popup on the running scene, as the home
 //                                          page's head icon opens it
 //   start-battle BATTLE_ID                 "userDoBattle" for a battle of "AllBattles.json" with the current

@@ -40,7 +40,6 @@ SceneValue bailongSample() {
 
 const std::vector<ScreenSample>& screenSamples() {
     static const std::vector<ScreenSample> samples = {
-        // {g_enum_scene_id::BACKPACK},
         // The switcher shows the battle scene empty; its starter's loading screen sets it up.
         {g_enum_scene_id::GAME_BATTLE_SCENE,
          [] {
@@ -52,6 +51,9 @@ const std::vector<ScreenSample>& screenSamples() {
                   {"stage_id", 101},
                   {"defaultBattle", true}}));
          }},
+        {g_enum_scene_id::WEAPON_CONFING_INFO},
+        {g_enum_scene_id::GENERALS_LIST},
+        {g_enum_scene_id::BACKPACK},
         {g_enum_scene_id::EMAIL_SCENE},
         {g_enum_scene_id::DAILYTASK_SCENE},
         {g_enum_scene_id::ACHIEVEMENT_SCENE},
