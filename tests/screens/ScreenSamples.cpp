@@ -8,7 +8,6 @@ namespace screens_test {
 
 const std::vector<ScreenSample>& screenSamples() {
     static const std::vector<ScreenSample> samples = {
-        // {g_enum_scene_id::BACKPACK},
         // The switcher shows the battle scene empty; its starter's loading screen sets it up.
         {g_enum_scene_id::GAME_BATTLE_SCENE,
          [] {
@@ -20,6 +19,9 @@ const std::vector<ScreenSample>& screenSamples() {
                   {"stage_id", 101},
                   {"defaultBattle", true}}));
          }},
+        {g_enum_scene_id::WEAPON_CONFING_INFO},
+        {g_enum_scene_id::GENERALS_LIST},
+        {g_enum_scene_id::BACKPACK},
         {g_enum_scene_id::EMAIL_SCENE},
         {g_enum_scene_id::DAILYTASK_SCENE},
         {g_enum_scene_id::ACHIEVEMENT_SCENE},
