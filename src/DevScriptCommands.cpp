@@ -12,8 +12,10 @@
 #include "LoadgameUI.h"
 #include "SceneSwitcher.h"
 #include "UserData.h"
+#include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/ScriptRunner.h"
+#include "manager/ManagerGood.h"
 #include "manager/ManagerLevel.h"
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
@@ -21,6 +23,9 @@
 #include "ui/ChangeInfo.h"
 #include "ui/TopInfo.h"
 #include "ui/mall/LuckDrawGenerls.h"
+#include "util/NodeFunctions.h"
+#include "util/Popup.h"
+#include "util/PopupHooks.h"
 
 namespace {
 
@@ -137,6 +142,52 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         engine::NodePtr card = LuckDrawGenerls::create()->showGenerlsInfo(hero, owned, owned ? *n[1] : 0, nullptr);
         scene->addChild(card, g_enum_n_global_order_value::LAYER);
         if (g_sound) g_sound->playEffect("good_wujiang");
+        return true;
+    });
+    runner.registerCommand("show-goods-details", [](engine::ScriptRunner&, const std::string& args,
+                                                      std::string& failure) {
+        std::vector<std::optional<long long>> n;
+        for (const std::string& w : words(args))
+            n.push_back(number(w));
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        auto good = n.empty() || !n[0] ? nullptr : ManagerGood::getInstance().getGoodById(int(*n[0]));
+        if (!good || n.size() > 2 || (n.size() == 2 && !n[1]) || !scene || !popupHooks().showGoodsInfo) {
+            failure = "show-goods-details: expected a good id of the goods tables and an optional count, found '" +
+                      args + "'";
+            return false;
+        }
+        // As a goods icon opens it: on the scene at z-order 100 with tag 1, popped in, closed by its backdrop.
+        PopupLayer shown = popupHooks().showGoodsInfo(good, n.size() == 2 ? n[1] : std::nullopt);
+        scene->addChild(shown.layer, g_enum_n_global_order_value::LAYER, 1);
+        if (shown.popup) {
+            setLayerScaleTo(*shown.popup);
+            closeLayer(*shown.popup, shown.layer);
+        }
+        return true;
+    });
+    runner.registerCommand("tap-nth", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
+        std::vector<std::string> w = words(args);
+        // 0 (no count) when the count is missing or no number.
+        const long long k = w.size() == 2 ? number(w[1]).value_or(0) : 0;
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (k < 1 || !scene) {
+            failure = "tap-nth: expected NAME and a count from 1 on a running scene, found '" + args + "'";
+            return false;
+        }
+        // Counted as the tutorial's locks count: each node after its descendants.
+        engine::NodePtr node = getNodeByNameAndIndex(scene->shared_from_this(), w[0], int(k));
+        if (!node || !node->isVisibleInTree() || !node->acceptsTouches()) {
+            failure = "tap-nth: expected a visible touch-enabled node " + w[0] + " number " + w[1] + ", found " +
+                      (node ? "one that takes no touch" : "fewer");
+            return false;
+        }
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace({size.width / 2, size.height / 2});
+        engine::Backend& backend = r.director().getBackend();
+        backend.injectEvent({engine::InputEvent::Kind::TouchBegan, at, 0, engine::KeyCode::Other});
+        r.runFrames(1);
+        backend.injectEvent({engine::InputEvent::Kind::TouchEnded, at, 0, engine::KeyCode::Other});
+        r.runFrames(1);
         return true;
     });
     runner.registerCommand("show-bars", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {

@@ -33,6 +33,7 @@
 #include "platform/NativeUtil.h"
 #include "platform/PlatformBridge.h"
 #include "sound/Sound.h"
+#include "ui/InventoryHooks.h"
 #include "ui/RewardHooks.h"
 #include "ui/SelectServer.h"
 #include "ui/TopInfo.h"
@@ -216,6 +217,7 @@ void runStartUp() {
     // 9.
     setBackKeyHandle(titleScene);
     installRewardHooks();
+    installInventoryHooks();
 
     // 10. Shorter than any frame: the scheduler fires it once a frame, whatever scene is up.
     director.getScheduler().schedule(schduleGlobal, nullptr, 0.001f, false, "schduleGlobal");

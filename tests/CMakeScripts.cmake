@@ -158,6 +158,38 @@ exit $status
 ]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/login/data/directory_down.txt)
 set_tests_properties(velmora.directory_down_against_devserver PROPERTIES TIMEOUT 120)
 
+# The hero screens' main path: the client headless against velmora-devserver started on a copy of a prepared
+# state (a level-10 player holding the souls of a hero), the summoned hero in the state the server keeps after.
+add_test(NAME velmora.hero_screens_against_devserver
+         COMMAND sh -c [=[
+work=$(mktemp -d) || exit 1
+cp "$3" "$work/state.json"
+"$0" --port 0 --directory-port 0 --state "$work/state.json" >"$work/server.log" 2>&1 &
+server=$!
+i=0
+until grep -q 'game-port=' "$work/server.log"; do
+  i=$((i + 1))
+  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
+  sleep 0.05
+done
+game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
+directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
+env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
+    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
+    "$1" --headless --script "$2"
+status=$?
+kill $server
+wait $server
+if [ $status -eq 0 ]; then
+  grep -q '"102"' "$work/state.json" || { echo "the server's state lacks the summoned hero"; status=1; }
+  if grep -q '"50102"' "$work/state.json"; then echo "the server's state kept the summon's souls"; status=1; fi
+fi
+rm -rf "$work"
+exit $status
+]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${VELMORA_SCRIPT_DATA}/herolist.txt
+    ${VELMORA_SCRIPT_DATA}/herolist-state.json)
+set_tests_properties(velmora.hero_screens_against_devserver PROPERTIES TIMEOUT 120)
+
 # A new player's claims end to end: the client headless against velmora-devserver, new players past the
 # tutorial, the first heartbeat refused with 4004 so that a second account follows in the same run.
 add_test(NAME velmora.claims_against_devserver

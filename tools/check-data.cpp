@@ -19,6 +19,7 @@
 #include "data/SoundDataCheck.h"
 #include "engine/FileUtils.h"
 #include "data/ConfigTablesCheck.h"
+#include "data/ScreenLayoutsCheck.h"
 #include "engine/Json.h"
 #include "engine/anim/AnimationData.h"
 #include "engine/ui/LayoutReader.h"
@@ -131,6 +132,13 @@ size_t checkConfigurationTables(const fs::path& res, Problems& problems) {
     return report.filesRead;
 }
 
+// The widgets the hero screens and the inventory find by name, and the summon's animation.
+size_t checkHeroScreens(const fs::path& res, Problems& problems) {
+    auto found = checkScreenLayouts(res.string());
+    problems.insert(problems.end(), found.begin(), found.end());
+    return screenLayoutFileCount();
+}
+
 // Sounds: every one a table or the code names has its file, and each generated file is current.
 size_t checkSoundFiles(const fs::path& res, Problems& problems) {
     SoundCheckReport report = checkSounds(res.string());
@@ -144,6 +152,7 @@ const Checker kCheckers[] = {
     {"configuration and data files", checkConfigurationTables},
     {"record tables and the files they name", checkRecords},
     {"generated files", checkGenerated},
+    {"hero screen files", checkHeroScreens},
     {"named sounds", checkSoundFiles},
 };
 

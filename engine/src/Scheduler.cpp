@@ -112,50 +112,55 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
                 e->dead = true;
                 needsCompaction_ = true;
             }
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+    pausedTargets_.erase(target);
     if (!updating_) flushPending();
 }
 
 void Scheduler::unscheduleAll() {
     for (auto* v : {&updates_, &timers_, &pending_})
-        for (auto& e : *v) e->dead = true;
+        for (auto& e : *v)
+            e->dead = true;
     needsCompaction_ = true;
     pausedTargets_.clear();
     if (!updating_) flushPending();
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const { return find(key, target) != nullptr; }
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return find(key, target) != nullptr;
+}
 
 void Scheduler::pauseTarget(const void* target) {
     if (!target) return; // the global target is never paused
-    if (!isTargetPaused(target)) pausedTargets_.push_back(target);
+    pausedTargets_.insert(target);
     for (auto* v : {&updates_, &timers_, &pending_})
         for (auto& e : *v)
             if (e->target == target) e->paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+    pausedTargets_.erase(target);
     for (auto* v : {&updates_, &timers_, &pending_})
         for (auto& e : *v)
             if (e->target == target) e->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
+    return pausedTargets_.count(target) != 0;
 }
 
 size_t Scheduler::timerCount() const {
     size_t n = 0;
     for (auto* v : {&timers_, &pending_})
-        for (auto& e : *v) n += (!e->dead && !e->isUpdate);
+        for (auto& e : *v)
+            n += (!e->dead && !e->isUpdate);
     return n;
 }
 
 size_t Scheduler::updateCount() const {
     size_t n = 0;
     for (auto* v : {&updates_, &pending_})
-        for (auto& e : *v) n += (!e->dead && e->isUpdate);
+        for (auto& e : *v)
+            n += (!e->dead && e->isUpdate);
     return n;
 }
 

@@ -197,6 +197,8 @@ public:
     // By name; an unknown name leaves the value unchanged.
     void setAttributeType(std::string_view name);
     int getAttributeType() const { return enum_n_attribute_type; }
+    // The element as a number 1..6, as the icon paths read it.
+    int getNatureTypeNumber() const { return enum_n_attribute_type; }
     std::string getAttributeStringType() const;
     void setCamp(std::string_view name);
     int getCamp() const { return enum_n_camp; }

@@ -164,6 +164,17 @@ void sendHttpJson(int apiId, const Json& fields, HttpCallback callback) {
     sendFinlaHttpJson(apiId, fields, std::move(callback), true, false);
 }
 
+namespace {
+HttpRequestInterceptor& requestInterceptor() {
+    static HttpRequestInterceptor interceptor;
+    return interceptor;
+}
+} // namespace
+
+void setHttpRequestInterceptor(HttpRequestInterceptor interceptor) {
+    requestInterceptor() = std::move(interceptor);
+}
+
 void sendFinlaHttpJson(int apiId, const Json& fields, HttpCallback callback, bool withLoginKeys, bool toDirectory,
                        HttpTransportFailure onTransportFailure) {
     const std::string word(getHttpApiWord(apiId));
@@ -175,6 +186,10 @@ void sendFinlaHttpJson(int apiId, const Json& fields, HttpCallback callback, boo
     if (isDebug) engine::logLine("http: " + word + " data=" + dumpJson(maskHttpSecrets(body)));
 
     HttpPendingRequest pending{word, g_sessionNumber, std::move(callback), std::move(onTransportFailure)};
+    if (requestInterceptor()) {
+        requestInterceptor()(std::move(pending), body);
+        return;
+    }
     std::optional<std::string> root = toDirectory ? std::optional<std::string>(getDirectoryUrl()) : sHttpUrl;
     if (!root) {
         // No game server chosen yet: nothing can be sent, and the player goes back

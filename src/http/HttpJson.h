@@ -69,6 +69,11 @@ struct HttpPendingRequest {
 // object into the forced logout, else calls back with (ok, reply).
 void handleHttpCompletion(const HttpPendingRequest& request, const engine::HttpResponse& response);
 
+// For fuzz targets and tests that answer requests themselves: while set, every request is handed here (with
+// the body it would send) instead of going out; its completion is whatever handleHttpCompletion is given.
+using HttpRequestInterceptor = std::function<void(HttpPendingRequest request, const engine::Json& body)>;
+void setHttpRequestInterceptor(HttpRequestInterceptor interceptor);
+
 // Replies nested deeper than this are refused before parsing: copying or
 // printing such a tree recurses once per level.
 inline constexpr std::size_t kMaxHttpReplyDepth = 256;

@@ -128,6 +128,22 @@ void ManagerFightConfig::setCurrentFightIndex(int set) {
     n_current_index = set;
 }
 
+std::shared_ptr<void> ManagerFightConfig::addSetChangeListener(SetChangeListener listener) {
+    auto held = std::make_shared<SetChangeListener>(std::move(listener));
+    m_set_listeners.erase(std::remove_if(m_set_listeners.begin(), m_set_listeners.end(),
+                                         [](const auto& weak) { return weak.expired(); }),
+                          m_set_listeners.end());
+    m_set_listeners.push_back(held);
+    return held;
+}
+
+void ManagerFightConfig::notifySetChanged(int set) {
+    // A copy: a listener may add or drop listeners.
+    const auto listeners = m_set_listeners;
+    for (const auto& weak : listeners)
+        if (auto listener = weak.lock(); listener && *listener) (*listener)(set);
+}
+
 HeroSet ManagerFightConfig::getHeroSet(int set) const {
     return validSet(set) ? t_config_list[size_t(set - 1)] : HeroSet{};
 }
@@ -224,6 +240,7 @@ void ManagerFightConfig::sendHeroSet(int set) {
                      } else if (!ok) {
                          t_config_list[i] = server.agreed;
                          rebuildSet(set);
+                         notifySetChanged(set);
                      }
                  });
 }

@@ -69,6 +69,10 @@ public:
     // Tells the server the current formation ("setCurHeroSet"); a refusal shows
     // its error and puts the current formation back.
     void sendMsgCurrentFightConfig();
+    // Told the number of a formation whose entries the manager has changed by itself: a refusal put it
+    // back to what the server last accepted. A listener is told while the returned token lives.
+    using SetChangeListener = std::function<void(int set)>;
+    std::shared_ptr<void> addSetChangeListener(SetChangeListener listener);
     // The formation's three entries; all empty for a set outside 1..5.
     HeroSet getHeroSet(int set) const;
     std::shared_ptr<BaseGenerals> getWeaponObject(int set, int slot) const;
@@ -106,6 +110,7 @@ private:
     static bool validSet(int set) { return set >= 1 && set <= g_n_max_config_weapon_group_list; }
     static bool validSlot(int slot) { return slot >= 1 && slot <= g_n_max_config_weapon_number; }
     void rebuildSet(int set);
+    void notifySetChanged(int set);
 
     std::array<HeroSet, g_n_max_config_weapon_group_list> t_config_list{};
     std::array<std::array<std::shared_ptr<BaseGenerals>, g_n_max_config_weapon_number>,
@@ -127,6 +132,7 @@ private:
     void sendHeroSet(int set);
     std::array<ServerCopy<HeroSet>, g_n_max_config_weapon_group_list> m_server_sets;
     ServerCopy<int> m_server_current{1};
+    std::vector<std::weak_ptr<SetChangeListener>> m_set_listeners;
     std::uint64_t n_friends_applied = 0;
     std::uint64_t n_request_serial = 0;
     // Replies reach the manager only while this lives.

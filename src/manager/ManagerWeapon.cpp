@@ -267,26 +267,26 @@ int ManagerWeapon::getHoldGeneralsMaxSkillLevel() const {
     return best;
 }
 
-std::shared_ptr<GeneralsList> ManagerWeapon::byKind(const GeneralsList& list, int kind) const {
-    auto out = std::make_shared<GeneralsList>();
+std::shared_ptr<GeneralsPtrList> ManagerWeapon::byKind(const GeneralsPtrList& list, int kind) const {
+    auto out = std::make_shared<GeneralsPtrList>();
     for (const auto& h : list)
         if (h && h->getType() == kind) out->push_back(h);
     return out;
 }
 
-std::shared_ptr<GeneralsList> ManagerWeapon::getAllPlayerHeroList(int kind) const {
+std::shared_ptr<GeneralsPtrList> ManagerWeapon::getAllPlayerHeroList(int kind) const {
     return kind == 0 ? t_hold_generals : byKind(*t_hold_generals, kind);
 }
 
-std::shared_ptr<GeneralsList> ManagerWeapon::getAllPlayerNoHeroList(int kind) const {
+std::shared_ptr<GeneralsPtrList> ManagerWeapon::getAllPlayerNoHeroList(int kind) const {
     return kind == 0 ? t_no_hold_generals : byKind(*t_no_hold_generals, kind);
 }
 
-GeneralsList ManagerWeapon::getAllNoGuardHeroList() const {
+GeneralsPtrList ManagerWeapon::getAllNoGuardHeroList() const {
     std::vector<int> guards;
     if (g_managerfinghtconfig) guards = g_managerfinghtconfig->getGeneralsData();
     if (guards.size() > 2) guards.resize(2);
-    GeneralsList out;
+    GeneralsPtrList out;
     for (const auto& h : *t_hold_generals)
         if (h && std::find(guards.begin(), guards.end(), h->getId()) == guards.end()) out.push_back(h);
     return out;
@@ -294,7 +294,7 @@ GeneralsList ManagerWeapon::getAllNoGuardHeroList() const {
 
 // --- sort orders ---
 
-std::function<bool(const GeneralsPtr&, const GeneralsPtr&)> ManagerWeapon::getHeroSortOrder(const GeneralsList& list,
+std::function<bool(const GeneralsPtr&, const GeneralsPtr&)> ManagerWeapon::getHeroSortOrder(const GeneralsPtrList& list,
                                                                                             int order) const {
     // Keys compared as tuples, so each order is a strict weak ordering by
     // construction. A null entry goes last.
@@ -327,7 +327,7 @@ std::function<bool(const GeneralsPtr&, const GeneralsPtr&)> ManagerWeapon::getHe
     return nullptr;
 }
 
-void ManagerWeapon::getHeroSortList(GeneralsList& list, int order) const {
+void ManagerWeapon::getHeroSortList(GeneralsPtrList& list, int order) const {
     if (auto before = getHeroSortOrder(list, order)) std::sort(list.begin(), list.end(), before);
 }
 

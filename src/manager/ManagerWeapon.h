@@ -21,7 +21,7 @@
 class BaseSkill;
 
 using GeneralsPtr = std::shared_ptr<BaseGenerals>;
-using GeneralsList = std::vector<GeneralsPtr>;
+using GeneralsPtrList = std::vector<GeneralsPtr>;
 
 // The orders of the hero screens' lists.
 namespace g_enum_n_hero_sort_type {
@@ -104,20 +104,20 @@ public:
     // Kind 0: the owned list itself (sorting it reorders the roster); kind 1..4:
     // a new list of the owned heroes of that weapon kind, in roster order; any
     // other kind: a new empty list.
-    std::shared_ptr<GeneralsList> getAllPlayerHeroList(int kind) const;
+    std::shared_ptr<GeneralsPtrList> getAllPlayerHeroList(int kind) const;
     // The same over the not-owned heroes.
-    std::shared_ptr<GeneralsList> getAllPlayerNoHeroList(int kind) const;
+    std::shared_ptr<GeneralsPtrList> getAllPlayerNoHeroList(int kind) const;
     // A new list of the owned heroes, in roster order, without the (first two)
     // heroes posted in the garrison.
-    GeneralsList getAllNoGuardHeroList() const;
+    GeneralsPtrList getAllNoGuardHeroList() const;
 
     // --- sort orders ---
     // Sorts the list in place by HOLD or SUMMON_NO; any other order leaves it alone.
-    void getHeroSortList(GeneralsList& list, int order) const;
+    void getHeroSortList(GeneralsPtrList& list, int order) const;
     // The comparison getHeroSortList sorts with, the held soul stones of the list's
     // heroes taken once (so it is a strict weak ordering while the sort runs);
     // null for an order that sorts nothing.
-    std::function<bool(const GeneralsPtr&, const GeneralsPtr&)> getHeroSortOrder(const GeneralsList& list,
+    std::function<bool(const GeneralsPtr&, const GeneralsPtr&)> getHeroSortOrder(const GeneralsPtrList& list,
                                                                                  int order) const;
 
     // --- improvement predicates; a null hero asks every owned (or, to summon,
@@ -169,7 +169,7 @@ private:
     GeneralsPtr applyNetData(const engine::Json& record, bool hold, engine::Json* writeBack);
     bool isMakeable(int goodId, long long k, std::unordered_set<int>& path) const;
     template <class Pred> bool anyHeld(const BaseGenerals* hero, Pred pred) const;
-    std::shared_ptr<GeneralsList> byKind(const GeneralsList& list, int kind) const;
+    std::shared_ptr<GeneralsPtrList> byKind(const GeneralsPtrList& list, int kind) const;
     void removeFromNoHold(int heroId);
 
     // The hero tables, decoded once for the process and shared by every roster made from them.
@@ -181,8 +181,8 @@ private:
     // "SkillLevelUpTable.json" grouped by skill slot 1..4.
     const std::array<std::vector<engine::Json>, 4>& t_skill_level_up;
 
-    std::shared_ptr<GeneralsList> t_hold_generals = std::make_shared<GeneralsList>();
-    std::shared_ptr<GeneralsList> t_no_hold_generals = std::make_shared<GeneralsList>();
+    std::shared_ptr<GeneralsPtrList> t_hold_generals = std::make_shared<GeneralsPtrList>();
+    std::shared_ptr<GeneralsPtrList> t_no_hold_generals = std::make_shared<GeneralsPtrList>();
 };
 
 extern std::unique_ptr<ManagerWeapon> g_managerweapon;

@@ -170,4 +170,25 @@ void setClearAllCache() {
     engine::debugLog("内存清理完成------------");
 }
 
+namespace {
+class ExitWatcher : public engine::Node {
+public:
+    explicit ExitWatcher(std::function<void()> fn) : fn_(std::move(fn)) {
+        setName("exit_watcher");
+        setVisible(false);
+    }
+    void onExit() override {
+        engine::Node::onExit();
+        if (fn_) fn_();
+    }
+
+private:
+    std::function<void()> fn_;
+};
+} // namespace
+
+void setNodeExitHandler(const engine::NodePtr& node, std::function<void()> fn) {
+    if (node) node->addChild(std::make_shared<ExitWatcher>(std::move(fn)));
+}
+
 void setCallBackNil() {}

@@ -40,5 +40,8 @@ void setBackKeyHandle(const engine::ScenePtr& scene);
 bool isAndroidPlatform();
 // Purges cached image facts and file lookups (screens call it when they are left).
 void setClearAllCache();
+// Runs fn whenever the node leaves the front: replaced, popped, or covered by a pushed scene (a hidden
+// child carries it, so it goes with the node).
+void setNodeExitHandler(const engine::NodePtr& node, std::function<void()> fn);
 // Passed where an animation callback is to be cleared.
 void setCallBackNil();

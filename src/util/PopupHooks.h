@@ -1,7 +1,8 @@
 #pragma once
 // The pop-ups that the bars and the icons open but that come with other
-// screens: the goods details (inventory screens), a hero's sign-in details and
-// the stamina tooltip (home hub). Whoever builds one fills its slot; an empty
+// screens: the goods details (inventory screens), a hero's sign-in details,
+// the stamina tooltip (home hub) and the summon information of a hero not yet
+// owned (drop sources, opened by the hero list). Whoever builds one fills its slot; an empty
 // slot opens nothing (the debug log says so).
 #include <functional>
 #include <memory>
@@ -27,6 +28,11 @@ struct PopupHooks {
     std::function<PopupLayer(const std::shared_ptr<BaseGenerals>& general)> showGeneralsInfo;
     // The stamina tooltip's layer, which counts down to the next stamina point by itself.
     std::function<engine::NodePtr()> createPhysicalInfo;
+    // What a hero to summon is and where its souls drop, for the scene it is opened on; its summon button
+    // calls summon, only when callOk (the held souls reach the need).
+    std::function<PopupLayer(engine::Node* scene, const std::shared_ptr<BaseGenerals>& general, int soulGoodId,
+                             std::function<void()> summon, bool callOk)>
+        showSummonInfo;
 };
 
 PopupHooks& popupHooks();

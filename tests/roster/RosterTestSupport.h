@@ -43,7 +43,7 @@ inline Json heroRecord(int id, const Json& extra = Json::object()) {
     return r;
 }
 
-inline std::vector<int> idsOf(const GeneralsList& list) {
+inline std::vector<int> idsOf(const GeneralsPtrList& list) {
     std::vector<int> out;
     for (const auto& h : list)
         out.push_back(h ? h->getId() : -1);

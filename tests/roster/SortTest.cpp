@@ -20,7 +20,7 @@ protected:
 
     // Every order the sort may rely on: irreflexive, asymmetric, transitive, and
     // "neither before the other" transitive too.
-    static void expectStrictWeakOrdering(const GeneralsList& list,
+    static void expectStrictWeakOrdering(const GeneralsPtrList& list,
                                          const std::function<bool(const GeneralsPtr&, const GeneralsPtr&)>& before) {
         for (const auto& a : list) {
             EXPECT_FALSE(before(a, a)) << a->getId();
@@ -45,7 +45,7 @@ protected:
 
     // Sorts shuffles of the list and checks each result against the expected ids;
     // a 0 in the expected ids accepts any of the heroes tied there.
-    void expectSortedAs(GeneralsList list, int order, const std::vector<std::vector<int>>& groups) {
+    void expectSortedAs(GeneralsPtrList list, int order, const std::vector<std::vector<int>>& groups) {
         std::mt19937 rng(7);
         for (int round = 0; round < 50; ++round) {
             std::shuffle(list.begin(), list.end(), rng);
@@ -53,7 +53,7 @@ protected:
             size_t at = 0;
             for (const auto& group : groups) {
                 std::vector<int> got =
-                    idsOf(GeneralsList(list.begin() + long(at), list.begin() + long(at + group.size())));
+                    idsOf(GeneralsPtrList(list.begin() + long(at), list.begin() + long(at + group.size())));
                 std::vector<int> want = group;
                 std::sort(got.begin(), got.end());
                 std::sort(want.begin(), want.end());
@@ -67,7 +67,7 @@ protected:
 TEST_F(SortTest, OwnedHeroesByLevelAttackThenId) {
     // Two heroes at the same level and attack go by id, the higher first; a copy
     // of hero 101 ties with it on everything.
-    GeneralsList list = {hero(101, 10, 100), hero(102, 10, 100), hero(103, 12, 50),
+    GeneralsPtrList list = {hero(101, 10, 100), hero(102, 10, 100), hero(103, 12, 50),
                          hero(104, 10, 120), hero(105, 9, 999),  hero(101, 10, 100)};
     expectStrictWeakOrdering(list, roster->getHeroSortOrder(list, O::HOLD));
     expectSortedAs(list, O::HOLD, {{103}, {104}, {102}, {101, 101}, {105}});
@@ -78,7 +78,7 @@ TEST_F(SortTest, HeroesToSummonBySoulStones) {
     // attack, 103's 999 attack notwithstanding its 9 stones), 104 4, 105 7,
     // 106 and 107 5 each (equal: the higher id first), 108 and 109 summonable
     // with equal attack (nothing separates them).
-    GeneralsList list = {hero(101, 1, 50, 10), hero(102, 1, 80, 10), hero(103, 1, 999, 10),
+    GeneralsPtrList list = {hero(101, 1, 50, 10), hero(102, 1, 80, 10), hero(103, 1, 999, 10),
                          hero(104, 1, 60, 10), hero(105, 1, 10, 10), hero(106, 1, 10, 10),
                          hero(107, 1, 10, 10), hero(108, 1, 70, 10), hero(109, 1, 70, 10)};
     hold({{"50101", {{"num", 10}}},
@@ -94,14 +94,14 @@ TEST_F(SortTest, HeroesToSummonBySoulStones) {
     expectSortedAs(list, O::SUMMON_NO, {{102}, {108, 109}, {101}, {103}, {105}, {107}, {106}, {104}});
 
     // With 10 and 9 held the first goes first though the second hits harder.
-    GeneralsList pair = {hero(110, 1, 10, 10), hero(111, 1, 500, 10)};
+    GeneralsPtrList pair = {hero(110, 1, 10, 10), hero(111, 1, 500, 10)};
     hold({{"50110", {{"num", 10}}}, {"50111", {{"num", 9}}}});
     roster->getHeroSortList(pair, O::SUMMON_NO);
     EXPECT_EQ(idsOf(pair), (std::vector<int>{110, 111}));
 }
 
 TEST_F(SortTest, OtherOrdersLeaveTheListAlone) {
-    GeneralsList list = {hero(101, 1, 1), hero(103, 5, 1), hero(102, 3, 1)};
+    GeneralsPtrList list = {hero(101, 1, 1), hero(103, 5, 1), hero(102, 3, 1)};
     for (int order : {int(O::SUMMON_OK), 0, 4}) {
         roster->getHeroSortList(list, order);
         EXPECT_EQ(idsOf(list), (std::vector<int>{101, 103, 102})) << order;

@@ -413,6 +413,238 @@ def cloud_band():
 
 # ---------------------------------------------------------------- what goes where
 
+
+# ---------------------------------------------------------------- the hero list, the garrison, the set editor and
+# the inventory
+
+# The heroes' grade colours: white, green (2-3), blue (4-6), purple (7-10), orange (11).
+HERO_GRADES = {1: "#f0f0f4", 2: "#a6f45c", 3: "#a6f45c", 4: "#65c2fc", 5: "#65c2fc", 6: "#65c2fc", 7: "#9d6dfb",
+               8: "#9d6dfb", 9: "#9d6dfb", 10: "#9d6dfb", 11: "#ff8431"}
+# The grades after the first of a colour carry one to three pips.
+HERO_GRADE_PIPS = {3: 1, 5: 1, 6: 2, 8: 1, 9: 2, 10: 3}
+
+
+def tab(selected):
+    """A tab of the lists' strips: bronze, or lit gold for the one on display. Nine-slice, caps of 16."""
+    if selected:
+        return button("#ffe08a", "#c8861e", "#fff4c0")
+    return button("#8a6a4a", "#3e2c20", "#c8a070")
+
+
+def gold_button():
+    return button("#ffe07a", "#d08a1e", "#fff4c0")
+
+
+def blue_button():
+    return button("#7ab4f0", "#2c5aa8", "#d0e4ff")
+
+
+def row_plate(summon):
+    """A hero's row: a violet slab, or a greyer one for a hero not yet owned. Nine-slice, caps of 16."""
+    if summon:
+        return panel("#3a3a48", "#1c1c26", "#6a6a80")
+    return panel("#4a3e5a", "#221c2e", "#8a78a8")
+
+
+def card_rim():
+    """The gold rim round a set's portrait card, its middle empty. Nine-slice, caps of 16."""
+    s = Svg(48, 48)
+    band(s, 1.5, 1.5, 45, 45, 12, 8, s.linear([(0, "#fff0b0"), (0.5, GOLD[0]), (1, GOLD[1])]), line=2)
+    return s
+
+
+def pennant(top, bottom):
+    """The mark on a hero's row (in a team, posted to the garrison): a pennant notched at its end; the word
+    is the layout's."""
+    s = Svg(80, 34)
+    s.poly([(1.5, 2.5), (78.5, 2.5), (66, 17), (78.5, 31.5), (1.5, 31.5)], fill=s.linear([(0, top), (1, bottom)]),
+           stroke=OUTLINE, width=2)
+    s.line([(4, 6), (72, 6)], stroke="#ffffff", width=1.2, opacity="0.45")
+    return s
+
+
+def soul_track():
+    """The trough of a hero's soul bar, 240 x 22."""
+    s = Svg(240, 22)
+    s.rect(1.5, 1.5, 237, 19, rx=9.5, fill="#17141f", stroke=OUTLINE, width=2.5)
+    s.rect(3.5, 3.5, 233, 15, rx=7.5, fill=None, stroke="#5a4a70", width=1.2)
+    return s
+
+
+def soul_fill():
+    """The souls held: green going gold towards the need, lit along its top."""
+    s = Svg(240, 22)
+    s.rect(1.5, 1.5, 237, 19, rx=9.5, fill=s.linear([(0, "#5ad06a"), (0.6, "#c8d850"), (1, "#ffc84a")], 0, 0, 1, 0),
+           stroke=None)
+    s.rect(6, 4, 228, 4, rx=2, fill="#ffffff", stroke=None, opacity="0.4")
+    return s
+
+
+def row_star(lit):
+    """A star of a hero's row: gold when the hero has it, a dim groove when not."""
+    s = Svg(28, 28)
+    points = star_points(14, 15, 12.5, 5.5)
+    if lit:
+        s.poly(points, fill=s.linear([(0, "#fff4a0"), (0.5, GOLD[0]), (1, "#d8841a")]), stroke=OUTLINE, width=2)
+        s.circle(10.5, 11, 1.6, fill="#ffffff", stroke=None, opacity="0.9")
+    else:
+        s.poly(points, fill="#3a3248", stroke="#14101c", width=2, opacity="0.85")
+    return s
+
+
+def slot_plus(top, bottom):
+    """An equipment slot that can be filled now (green) or once the hero is old enough (yellow)."""
+    s = Svg(44, 44)
+    s.circle(22, 22, 19, fill=s.linear([(0, top), (1, bottom)]), stroke=OUTLINE, width=2.5)
+    s.poly([(19, 10), (25, 10), (25, 19), (34, 19), (34, 25), (25, 25), (25, 34), (19, 34), (19, 25), (10, 25),
+            (10, 19), (19, 19)], fill="#ffffff", stroke=OUTLINE, width=1.5)
+    return s
+
+
+def slot_empty():
+    """An equipment slot with nothing to put in it: a dark well."""
+    s = Svg(44, 44)
+    s.circle(22, 22, 19, fill="#1c1826", stroke=OUTLINE, width=2.5)
+    s.circle(22, 22, 15, fill=None, stroke="#5a4e6a", width=1.5, stroke_dasharray="4 3")
+    return s
+
+
+def slot_lock():
+    """An equipment slot that the hero's grade does not open yet: a padlock."""
+    s = Svg(44, 44)
+    s.circle(22, 22, 19, fill="#24202e", stroke=OUTLINE, width=2.5)
+    s.path("M15,21 V16 A7,7 0 0 1 29,16 V21", fill=None, stroke="#b8b0c8", width=3.5)
+    s.rect(12, 20, 20, 15, rx=3, fill=s.linear([(0, "#d8d0e4"), (1, "#8a8298")]), stroke=OUTLINE, width=2)
+    s.circle(22, 27, 2.2, fill=OUTLINE, stroke=None)
+    return s
+
+
+def garrison_slot():
+    """A free place of the garrison, 680 x 150: a dashed frame round a plus."""
+    s = Svg(680, 150)
+    s.rect(3, 3, 674, 144, rx=18, fill="#1a1624", stroke="#8a7aa8", width=3, stroke_dasharray="14 10",
+           opacity="0.9")
+    s.poly([(334, 50), (346, 50), (346, 69), (365, 69), (365, 81), (346, 81), (346, 100), (334, 100), (334, 81),
+            (315, 81), (315, 69), (334, 69)], fill="#8a7aa8", stroke=OUTLINE, width=2)
+    return s
+
+
+def page_arrow(right):
+    """The set editor's page arrows, 44 x 64."""
+    s = Svg(44, 64)
+    pts_ = [(8, 6), (38, 32), (8, 58), (14, 32)]
+    if not right:
+        pts_ = [(44 - x, y) for x, y in pts_]
+    s.poly(pts_, fill=s.linear([(0, "#fff0b0"), (0.5, GOLD[0]), (1, GOLD[1])]), stroke=OUTLINE, width=2.5)
+    return s
+
+
+def page_point(on):
+    """Which set's page shows: a gold pearl; a dim one for each other page."""
+    s = Svg(20, 20)
+    if on:
+        s.circle(10, 10, 8, fill=s.radial([(0, "#fff6c8"), (0.6, GOLD[0]), (1, GOLD[1])], 0.38, 0.35, 0.7),
+                 stroke=OUTLINE, width=2)
+        s.ellipse(8, 7.5, 2.6, 1.8, fill="#ffffff", stroke=None, opacity="0.85")
+    else:
+        s.circle(10, 10, 7, fill="#4a4258", stroke=OUTLINE, width=2)
+    return s
+
+
+def current_mark():
+    """The mark on the current set's page, 120 x 40; the word is the layout's."""
+    s = Svg(120, 40)
+    s.rect(1.5, 1.5, 117, 37, rx=10, fill=s.linear([(0, "#ff7a5a"), (0.5, "#d8382a"), (1, "#8e1a18")]),
+           stroke=OUTLINE, width=2.5)
+    s.rect(4.5, 4.5, 111, 31, rx=7.5, fill=None, stroke=GOLD[0], width=1.5, opacity="0.9")
+    return s
+
+
+def scroll_thumb():
+    """The inventory's scroll indicator, 300 x 10."""
+    s = Svg(300, 10)
+    s.rect(1, 1, 298, 8, rx=4, fill=s.linear([(0, "#fff0b0"), (1, GOLD[1])]), stroke=OUTLINE, width=1.5)
+    return s
+
+
+def hero_grade_frame(grade):
+    """The frame round a hero's head in its grade's colour, with a pip for each step within the colour."""
+    color = HERO_GRADES[grade]
+    s = Svg(100, 100)
+    band(s, 1.5, 1.5, 97, 97, 20, 7, s.linear([(0, mix(color, "#ffffff", 0.5)), (0.5, color),
+                                                (1, shift(color, 0, -0.2))]), line=2.5)
+    pips = HERO_GRADE_PIPS.get(grade, 0)
+    for i in range(pips):
+        x = 50 + (i - (pips - 1) / 2) * 14
+        s.circle(x, 93, 4, fill="#fff6d0", stroke=OUTLINE, width=1.5)
+    return s
+
+
+def summon_light():
+    """The summon's light: rays turning round a bright middle, 512 x 512."""
+    n = 512
+    s = Svg(n, n)
+    c = n / 2
+    s.circle(c, c, c - 2, fill=s.radial([(0, "#fff8e0", 0.9), (0.3, "#ffe08a", 0.45), (1, "#ffc850", 0)]),
+             stroke=None)
+    fade = s.radial([(0, "#fff2c0", 0.7), (0.7, "#ffd070", 0.25), (1, "#ffd070", 0)])
+    for i in range(12):
+        a = math.radians(i * 30)
+        w = math.radians(6)
+        s.poly([(c, c), (c + math.cos(a - w) * (c - 4), c + math.sin(a - w) * (c - 4)),
+                (c + math.cos(a + w) * (c - 4), c + math.sin(a + w) * (c - 4))], fill=fade, stroke=None)
+    return s
+
+
+def summon_burst():
+    """The burst a summoned hero comes out of: a white star in a ring of gold, 320 x 320."""
+    n = 320
+    s = Svg(n, n)
+    c = n / 2
+    s.circle(c, c, c - 4, fill=s.radial([(0, "#ffffff", 0.95), (0.45, "#fff0a0", 0.6), (1, "#ffc850", 0)]),
+             stroke=None)
+    s.poly(star_points(c, c, c - 20, c / 3.2, 8), fill="#ffffff", stroke=GOLD[0], width=3, opacity="0.95")
+    s.circle(c, c, c / 2.4, fill=None, stroke=GOLD[0], width=4, opacity="0.8")
+    return s
+
+
+def hero_screen_pictures():
+    out = [
+        ("ui/herolist/tab.png", tab(False)),
+        ("ui/herolist/tab_on.png", tab(True)),
+        ("ui/herolist/btn_gold.png", gold_button()),
+        ("ui/herolist/btn_blue.png", blue_button()),
+        ("ui/herolist/row_bg.png", row_plate(False)),
+        ("ui/herolist/row_summon_bg.png", row_plate(True)),
+        ("ui/herolist/card_rim.png", card_rim()),
+        ("ui/herolist/in_team.png", pennant("#ff7a5a", "#a8221a")),
+        ("ui/herolist/in_garrison.png", pennant("#5ad0c0", "#1a6a78")),
+        ("ui/herolist/progress_bg.png", soul_track()),
+        ("ui/herolist/progress_bar.png", soul_fill()),
+        ("ui/herolist/arrow_left.png", page_arrow(False)),
+        ("ui/herolist/arrow_right.png", page_arrow(True)),
+        ("ui/herolist/point_on.png", page_point(True)),
+        ("ui/herolist/point_off.png", page_point(False)),
+        ("ui/herolist/mark_main.png", current_mark()),
+        ("ui/herolist/slider.png", scroll_thumb()),
+        ("pavoui/images/star_1.png", row_star(True)),
+        ("pavoui/images/star_0.png", row_star(False)),
+        ("pavoui/images/plus_green.png", slot_plus("#8ae06a", "#2f8a2a")),
+        ("pavoui/images/plus_yellow.png", slot_plus("#ffe06a", "#c8901e")),
+        ("pavoui/images/icon_equipmen_bg.png", slot_empty()),
+        ("pavoui/images/Lock.png", slot_lock()),
+        ("pavoui/images/weapon_list_bg_nor.png", garrison_slot()),
+        ("Animation/choujiangguang/choujiangguang_art/light.png", summon_light()),
+        ("Animation/choujiang/choujiang_art/burst.png", summon_burst()),
+        # The armature loader opens a sheet of each name; the pictures hang on the bones.
+        ("Animation/choujiangguang/choujiangguang0.png", Svg(1, 1)),
+        ("Animation/choujiang/choujiang0.png", Svg(1, 1)),
+    ]
+    for grade in range(2, 12):
+        out.append(("icons/gradeBack/avatar_frame_%d.png" % grade, hero_grade_frame(grade)))
+    return out
+
+
 def pictures():
     out = [
         ("ui/common/btn_sure.png", confirm_button()),
@@ -449,4 +681,5 @@ def pictures():
     # The cover's sprite sheet: its frame list is empty (the cover hangs its own pictures on
     # its bones), but the armature loader still opens a sheet of that name.
     out.append(("Animation/fengmiandonghua/fengmiandonghua0.png", Svg(1, 1)))
+    out += hero_screen_pictures()
     return out

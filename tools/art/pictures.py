@@ -61,20 +61,29 @@ def hero_pictures(index, row, parts):
     main, light, dark, glow = ELEMENT[nature]
     out = []
     # The portrait: the hero half-length before a burst of the element's light.
-    s = Svg(360, 480)
-    bg = s.linear([(0, shift(dark, 0, -0.1)), (0.6, main), (1, light)])
-    s.rect(0, 0, 360, 480, fill=bg, stroke=None)
-    rays = s.radial([(0, "#ffffff", 0.7), (0.5, glow, 0.25), (1, glow, 0)], 0.5, 0.38, 0.6)
-    s.rect(0, 0, 360, 480, fill=rays, stroke=None)
-    for i in range(12):
-        a = i * 30 + 8
-        p1 = (180 + math.cos(math.radians(a)) * 600, 180 - math.sin(math.radians(a)) * 600)
-        p2 = (180 + math.cos(math.radians(a + 9)) * 600, 180 - math.sin(math.radians(a + 9)) * 600)
-        s.poly([(180, 180), p1, p2], fill="#ffffff", stroke=None, opacity="0.08")
-    pose(s, parts, HERO_WORLD, figures.HERO_PARTS, 170, 610, 2.4)
-    s.rect(0, 430, 360, 50, fill=s.linear([(0, dark, 0), (1, dark, 0.9)]), stroke=None)
-    s.rect(3, 3, 354, 474, rx=10, fill=None, stroke=GOLD[1], width=6)
-    out.append(("portrait/%s.png" % row["icon"], s))
+    def portrait(rim):
+        s = Svg(360, 480)
+        bg = s.linear([(0, shift(dark, 0, -0.1)), (0.6, main), (1, light)])
+        s.rect(0, 0, 360, 480, fill=bg, stroke=None)
+        rays = s.radial([(0, "#ffffff", 0.7), (0.5, glow, 0.25), (1, glow, 0)], 0.5, 0.38, 0.6)
+        s.rect(0, 0, 360, 480, fill=rays, stroke=None)
+        for i in range(12):
+            a = i * 30 + 8
+            p1 = (180 + math.cos(math.radians(a)) * 600, 180 - math.sin(math.radians(a)) * 600)
+            p2 = (180 + math.cos(math.radians(a + 9)) * 600, 180 - math.sin(math.radians(a + 9)) * 600)
+            s.poly([(180, 180), p1, p2], fill="#ffffff", stroke=None, opacity="0.08")
+        pose(s, parts, HERO_WORLD, figures.HERO_PARTS, 170, 610, 2.4)
+        s.rect(0, 430, 360, 50, fill=s.linear([(0, dark, 0), (1, dark, 0.9)]), stroke=None)
+        if rim:
+            s.rect(3, 3, 354, 474, rx=10, fill=None, stroke=GOLD[1], width=6)
+        return s
+
+    out.append(("portrait/%s.png" % row["icon"], portrait(True)))
+    # The set editor's card: the portrait's middle, 224 x 440, without its rim (the card has its own), with
+    # 40 clear rows above it; a card shows the part that starts at the hero's offset (40 to 60 rows down).
+    card = portrait(False)
+    card.crop(68, -40, 224, 440)
+    out.append(("hero/portrait/%s.png" % row["icon"], card))
     # The avatar: the head in a round window of the element's colour.
     s = Svg(96, 96)
     s.circle(48, 48, 44, fill=s.radial([(0, light), (1, dark)]), stroke=OUTLINE, width=3)

@@ -102,8 +102,8 @@ std::vector<const Json*> heroRows(const Json& table, std::int64_t heroId) {
     return rows;
 }
 
-// The server's record of a hero at grade 1 of the given star and level: the grade row's
-// stats plus the star's growth per level above the first.
+} // namespace
+
 Json heroRecord(const DevServer& server, std::int64_t heroId, std::int64_t star, std::int64_t level) {
     const std::vector<const Json*> grades = heroRows(resTable(server, "json/HeroGradeTable.json"), heroId);
     const std::vector<const Json*> growth = heroRows(resTable(server, "json/HeroGrowupTable.json"), heroId);
@@ -136,6 +136,8 @@ Json heroRecord(const DevServer& server, std::int64_t heroId, std::int64_t star,
         hero["skill_" + std::to_string(slot)] = 1;
     return hero;
 }
+
+namespace {
 
 // The first usable hero of each starting weapon kind, by id.
 std::vector<std::int64_t> startingHeroes(const DevServer& server) {

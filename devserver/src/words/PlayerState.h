@@ -43,6 +43,10 @@ void ensureStartingState(const DevServer& server, Account& account, std::int64_t
 // A nickname no other account has, made from the server's name parts.
 std::string freeNickname(AccountStore& accounts);
 
+// The server's record of a hero at grade 1 of the star and level: the grade row's stats plus the star's
+// growth per level above the first, every skill at level 1, nothing equipped.
+Json heroRecord(const DevServer& server, std::int64_t heroId, std::int64_t star, std::int64_t level);
+
 // The whole login reply of the account (its session token included).
 Json loginReply(const DevServer& server, Account& account, std::int64_t now);
 

@@ -9,6 +9,7 @@ void registerDefaultWords(DevServer& server) {
     registerRosterWords(server);
     registerLoginWords(server);
     registerPlayerDataWords(server);
+    registerHeroWords(server);
     registerClaimWords(server);
     registerBattleWords(server);
 }

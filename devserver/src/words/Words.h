@@ -14,6 +14,7 @@ void registerActivityWords(DevServer& server);
 void registerRosterWords(DevServer& server);
 void registerLoginWords(DevServer& server);
 void registerPlayerDataWords(DevServer& server);
+void registerHeroWords(DevServer& server);
 void registerClaimWords(DevServer& server);
 void registerBattleWords(DevServer& server);
 

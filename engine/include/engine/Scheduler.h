@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -65,7 +66,8 @@ private:
     std::vector<std::unique_ptr<Entry>> updates_;
     std::vector<std::unique_ptr<Entry>> timers_;
     std::vector<std::unique_ptr<Entry>> pending_;
-    std::vector<const void*> pausedTargets_;
+    // A set: every node that leaves the tree pauses, and is dropped again when cleaned up.
+    std::unordered_set<const void*> pausedTargets_;
     float timeScale_ = 1.0f;
     bool updating_ = false;
     bool needsCompaction_ = false;

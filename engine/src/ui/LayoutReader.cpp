@@ -75,6 +75,7 @@ public:
     void applyLayout(const Json& j, Widget& w, const std::string& path);
     void applyScrollView(const Json& j, Widget& w, const std::string& path);
     void applyListView(const Json& j, Widget& w, const std::string& path);
+    void applyScrolling(const Json& j, ScrollView& s, const std::string& path);
     void applyPageView(const Json& j, Widget& w, const std::string& path);
     void applyButton(const Json& j, Widget& w, const std::string& path);
     void applyImageView(const Json& j, Widget& w, const std::string& path);
@@ -117,9 +118,9 @@ const std::vector<Kind>& kinds() {
     static const std::vector<Kind> k = {
         {"Widget", [] { return Widget::create(); }, {}, &Builder::applyWidget, ChildSlot::Self},
         {"Layout", [] { return WidgetPtr(Layout::create()); }, kPanelKeys, &Builder::applyLayout, ChildSlot::Self},
-        {"ScrollView", [] { return WidgetPtr(ScrollView::create()); }, join(kPanelKeys, {"direction", "innerSize"}),
+        {"ScrollView", [] { return WidgetPtr(ScrollView::create()); }, join(kPanelKeys, {"direction", "innerSize", "bounce", "inertia"}),
          &Builder::applyScrollView, ChildSlot::Inner},
-        {"ListView", [] { return WidgetPtr(ListView::create()); }, join(kPanelKeys, {"direction", "itemMargin"}),
+        {"ListView", [] { return WidgetPtr(ListView::create()); }, join(kPanelKeys, {"direction", "itemMargin", "bounce", "inertia"}),
          &Builder::applyListView, ChildSlot::Items},
         {"PageView", [] { return WidgetPtr(PageView::create()); }, kPanelKeys, &Builder::applyPageView,
          ChildSlot::Pages},
@@ -404,6 +405,12 @@ void Builder::applyScrollView(const Json& j, Widget& w, const std::string& path)
                        : *v == 1 ? ScrollView::Direction::Horizontal
                                  : ScrollView::Direction::Both);
     if (auto v = pair(j, "innerSize", path, true)) s.setInnerContainerSize({v->x, v->y});
+    applyScrolling(j, s, path);
+}
+
+void Builder::applyScrolling(const Json& j, ScrollView& s, const std::string& path) {
+    if (auto v = boolean(j, "bounce", path)) s.setBounceEnabled(*v);
+    if (auto v = boolean(j, "inertia", path)) s.setInertiaScrollEnabled(*v);
 }
 
 void Builder::applyListView(const Json& j, Widget& w, const std::string& path) {
@@ -412,6 +419,7 @@ void Builder::applyListView(const Json& j, Widget& w, const std::string& path) {
     if (auto v = choice(j, "direction", path, {"vertical", "horizontal"}))
         l.setDirection(*v == 0 ? ScrollView::Direction::Vertical : ScrollView::Direction::Horizontal);
     if (auto v = number(j, "itemMargin", path)) l.setItemsMargin(*v);
+    applyScrolling(j, l, path);
 }
 
 void Builder::applyPageView(const Json& j, Widget& w, const std::string& path) {
@@ -598,6 +606,24 @@ void recordLookupMiss(std::string_view layoutFile, std::string_view name, std::s
             problem.c_str());
     std::lock_guard lock(g_missesMutex);
     g_misses.push_back({std::string(layoutFile), std::string(name), std::move(problem)});
+}
+
+} // namespace engine::ui
+
+namespace engine::ui {
+
+namespace {
+// In seekWidgetByName's order: a node before its children, children in draw order.
+void indexTree(const NodePtr& node, std::unordered_map<std::string, WidgetPtr>& byName) {
+    if (!node) return;
+    if (auto w = std::dynamic_pointer_cast<Widget>(node); w && !w->getName().empty()) byName.emplace(w->getName(), w);
+    for (const auto& child : node->getChildren())
+        indexTree(child, byName);
+}
+} // namespace
+
+WidgetIndex::WidgetIndex(const NodePtr& root, std::string layoutFile) : root_(root), file_(std::move(layoutFile)) {
+    indexTree(root_, byName_);
 }
 
 } // namespace engine::ui

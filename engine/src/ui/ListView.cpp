@@ -33,11 +33,11 @@ void ListView::setItemsMargin(float m) {
     refreshView();
 }
 
-void ListView::pushBackCustomItem(const WidgetPtr& item) {
-    insertCustomItem(item, items_.size());
+void ListView::pushBackCustomItem(const WidgetPtr& item, bool relayout) {
+    insertCustomItem(item, items_.size(), relayout);
 }
 
-void ListView::insertCustomItem(const WidgetPtr& item, size_t index) {
+void ListView::insertCustomItem(const WidgetPtr& item, size_t index, bool relayout) {
     if (!item) return;
     if (item->getParent()) {
         logInfo("ListView::insertCustomItem: %s already has a parent", item->describe().c_str());
@@ -46,7 +46,7 @@ void ListView::insertCustomItem(const WidgetPtr& item, size_t index) {
     index = std::min(index, items_.size());
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
     getInnerContainer()->addChild(item);
-    refreshView();
+    if (relayout) refreshView();
 }
 
 void ListView::removeItem(size_t index) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Director.h"
+
 namespace engine::ui {
 
 ScrollViewPtr ScrollView::create() {
@@ -22,13 +24,28 @@ Vec2 ScrollView::currentScroll() const {
     return {-p.x, p.y - (placedView_.height - placedInner_.height)};
 }
 
-void ScrollView::placeInner(Vec2 scroll) {
+void ScrollView::placeInner(Vec2 scroll, bool report) {
     Size view = getContentSize(), in = inner_->getContentSize();
     scroll.x = std::clamp(scroll.x, 0.f, std::max(0.f, in.width - view.width));
     scroll.y = std::clamp(scroll.y, 0.f, std::max(0.f, in.height - view.height));
+    const Vec2 before = inner_->getPosition();
     inner_->setPosition(-scroll.x, view.height - in.height + scroll.y);
     placedView_ = view;
     placedInner_ = in;
+    if (report) reportScroll(before);
+}
+
+void ScrollView::placeInnerRaw(Vec2 p) {
+    const Vec2 before = inner_->getPosition();
+    inner_->setPosition(p);
+    placedView_ = getContentSize();
+    placedInner_ = inner_->getContentSize();
+    reportScroll(before);
+}
+
+void ScrollView::reportScroll(Vec2 before) {
+    const Vec2 now = inner_->getPosition();
+    if (scrollListener_ && (now.x != before.x || now.y != before.y)) scrollListener_(this, ScrollViewEvent::Scrolling);
 }
 
 void ScrollView::setInnerContainerSize(Size s) {
@@ -48,8 +65,10 @@ void ScrollView::onSizeChanged() {
 }
 
 void ScrollView::setInnerContainerPosition(Vec2 p) {
+    const Vec2 before = inner_->getPosition();
     inner_->setPosition(p);
-    placeInner(currentScroll());
+    placeInner(currentScroll(), false);
+    reportScroll(before);
 }
 
 Vec2 ScrollView::clampOffset(Vec2 p) const {
@@ -96,6 +115,22 @@ void ScrollView::scrollInnerTo(Vec2 target, float duration) {
     scheduleUpdate();
 }
 
+void ScrollView::scrollInnerFromRaw(Vec2 target, float duration) {
+    const Vec2 from = inner_->getPosition();
+    stopAutoScroll();
+    target = clampOffset(target);
+    if (duration <= 0 || !isRunning()) {
+        setInnerContainerPosition(target);
+        return;
+    }
+    autoFrom_ = from;
+    autoTo_ = target;
+    autoDuration_ = duration;
+    autoElapsed_ = 0;
+    autoScrolling_ = true;
+    scheduleUpdate();
+}
+
 void ScrollView::stopAutoScroll() {
     if (!autoScrolling_) return;
     autoScrolling_ = false;
@@ -107,15 +142,44 @@ void ScrollView::update(float dt) {
     autoElapsed_ += dt;
     float t = std::min(1.f, autoElapsed_ / autoDuration_);
     float eased = 1 - (1 - t) * (1 - t);
-    setInnerContainerPosition(autoFrom_ + (autoTo_ - autoFrom_) * eased);
-    if (t >= 1) stopAutoScroll();
+    // The way back from past an edge lies outside the range until it arrives.
+    placeInnerRaw(autoFrom_ + (autoTo_ - autoFrom_) * eased);
+    if (t >= 1) {
+        stopAutoScroll();
+        setInnerContainerPosition(autoTo_);
+    }
 }
 
 // --- dragging ---
 
 void ScrollView::moveBy(Vec2 d) {
-    Vec2 p = inner_->getPosition();
-    setInnerContainerPosition({p.x + (movesAlongX() ? d.x : 0), p.y + (movesAlongY() ? d.y : 0)});
+    d = {movesAlongX() ? d.x : 0, movesAlongY() ? d.y : 0};
+    const float dt = Director::getInstance().getDeltaTime();
+    if (dt > 0) velocity_ = d * (1 / dt);
+    dragTarget_ = dragTarget_ + d;
+    if (!bounce_) {
+        setInnerContainerPosition(dragTarget_);
+        return;
+    }
+    // Past an edge the container follows half the pull, at most a quarter of the view.
+    const Vec2 edge = clampOffset(dragTarget_);
+    const Size view = getContentSize();
+    Vec2 past = (dragTarget_ - edge) * 0.5f;
+    past.x = std::clamp(past.x, -view.width / 4, view.width / 4);
+    past.y = std::clamp(past.y, -view.height / 4, view.height / 4);
+    placeInnerRaw(edge + past);
+}
+
+void ScrollView::releaseDrag() {
+    const Vec2 at = inner_->getPosition();
+    const Vec2 edge = clampOffset(at);
+    if (edge.x != at.x || edge.y != at.y) {
+        scrollInnerFromRaw(edge, kBounceBackSeconds);
+        return;
+    }
+    if (!inertia_ || velocity_.length() < kGlideMinSpeed) return;
+    // An ease-out over the glide starts at the release's speed: it covers half of speed x time.
+    scrollInnerTo(at + velocity_ * (kGlideSeconds / 2), kGlideSeconds);
 }
 
 void ScrollView::handleTouch(TouchPhase phase, Widget* sender, const Touch& t) {
@@ -124,6 +188,12 @@ void ScrollView::handleTouch(TouchPhase phase, Widget* sender, const Touch& t) {
         tracking_ = true;
         dragging_ = false;
         stopAutoScroll();
+        // A touch that stops a spring back holds the container at the edge.
+        if (clampOffset(inner_->getPosition()).x != inner_->getPosition().x ||
+            clampOffset(inner_->getPosition()).y != inner_->getPosition().y)
+            setInnerContainerPosition(inner_->getPosition());
+        dragTarget_ = inner_->getPosition();
+        velocity_ = {};
         break;
     case TouchPhase::Moved: {
         if (!tracking_) break;
@@ -137,7 +207,8 @@ void ScrollView::handleTouch(TouchPhase phase, Widget* sender, const Touch& t) {
         if (along <= kDragThreshold || along < across) break;
         dragging_ = true;
         if (sender && sender != this) sender->cancelPressForAncestor();
-        moveBy(d); // catch up with the finger from where it started
+        moveBy(d);      // catch up with the finger from where it started
+        velocity_ = {}; // a catch-up is no speed
         break;
     }
     case TouchPhase::Ended:
@@ -146,7 +217,10 @@ void ScrollView::handleTouch(TouchPhase phase, Widget* sender, const Touch& t) {
         tracking_ = false;
         bool wasDragging = dragging_;
         dragging_ = false;
-        if (wasDragging) onDragEnded();
+        if (wasDragging) {
+            onDragEnded();
+            releaseDrag();
+        }
         break;
     }
     }
@@ -173,6 +247,8 @@ void ScrollView::copyProperties(const Widget& src) {
     Layout::copyProperties(src);
     auto& s = static_cast<const ScrollView&>(src);
     direction_ = s.direction_;
+    bounce_ = s.bounce_;
+    inertia_ = s.inertia_;
     inner_->setContentSize(s.inner_->getContentSize());
     inner_->setPosition(s.inner_->getPosition());
     placedView_ = s.placedView_;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Json.h"
@@ -70,5 +71,24 @@ std::shared_ptr<T> findWidget(const NodePtr& root, std::string_view name, std::s
                            : std::string("missing"));
     return stand_in;
 }
+
+// The widgets of one tree by name, for code that looks many names up in the same tree (the rows of a list):
+// the answers of findWidget, found in one walk. Built after the tree has its shape; a name found twice
+// answers with the first found, as findWidget does.
+class WidgetIndex {
+public:
+    WidgetIndex(const NodePtr& root, std::string layoutFile);
+    template <class T = Widget> std::shared_ptr<T> find(std::string_view name) const {
+        auto it = byName_.find(std::string(name));
+        if (it != byName_.end())
+            if (auto typed = std::dynamic_pointer_cast<T>(it->second)) return typed;
+        return findWidget<T>(root_, name, file_);
+    }
+
+private:
+    NodePtr root_;
+    std::string file_;
+    std::unordered_map<std::string, WidgetPtr> byName_;
+};
 
 } // namespace engine::ui

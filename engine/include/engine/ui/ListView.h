@@ -25,9 +25,11 @@ public:
     void setItemsMargin(float m);
     float getItemsMargin() const { return margin_; }
 
-    void pushBackCustomItem(const WidgetPtr& item);
+    // relayout false leaves the layout to a refreshView after a batch of items (a list of hundreds laid out
+    // once instead of once an item).
+    void pushBackCustomItem(const WidgetPtr& item, bool relayout = true);
     // index past the end appends.
-    void insertCustomItem(const WidgetPtr& item, size_t index);
+    void insertCustomItem(const WidgetPtr& item, size_t index, bool relayout = true);
     void removeItem(size_t index);
     void removeLastItem();
     void removeAllItems();

@@ -1,0 +1,140 @@
+#include "data/ScreenLayoutsCheck.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#include "engine/Json.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/LayoutReader.h"
+
+namespace {
+
+struct LayoutNames {
+    const char* file; // under res
+    std::vector<std::string> names;
+};
+
+std::vector<std::string> numbered(const std::string& base, int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; ++i)
+        out.push_back(base + std::to_string(i));
+    return out;
+}
+
+std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// An owned hero's face, as the owned rows and the garrison rows show it.
+std::vector<std::string> heroFace() {
+    return join({{"State_bar", "name_equip", "num_class_equip", "lv_num_equip", "lv_word_equip", "portrait_equip",
+                  "country_equip", "Attribute_wind_equip", "Category_sword_equip", "empty_equip", "have_to_battle"},
+                 numbered("star_state_groove", 1, 5)});
+}
+
+const std::vector<LayoutNames>& layouts() {
+    static const std::vector<LayoutNames> list = {
+        {"ui/beibao_2_1.json",
+         join({{"scrollview", "Slider", "all", "equipment", "scroll", "piece", "soul", "consumble", "item_icon",
+                "good_pan", "item_amount", "item_sell_price", "item_about", "combain_bt", "sell_bt"},
+               numbered("item_name_", 1, 5)})},
+        {"ui/sign_in_click_details_2.json",
+         {"sign_in_click_details_bj", "Panel_12", "zhuangbei", "name", "number", "REWARD_TYPE_2_number", "Lv",
+          "wenbenmiaoshu", "close"}},
+        {"ui/wuqikuliebiao_1_jiafanhui.json",
+         {"listview_1", "weapon_list_bg", "category_all_bt", "category_fan_bt", "category_bow_bt", "category_spear_bt",
+          "category_sword_bt", "category_sword_bt_0", "zhenshou", "zhenshouceng", "zhenshouliebiao",
+          "zhenzhoushuoming"}},
+        {"ui/wuqikuliebiao_leibiao1.json", join({heroFace(), {"red_equipment"}, numbered("content_0", 1, 6)})},
+        {"ui/wuqikuliebiao_liebiao2.json",
+         {"State_bar", "name_summom", "portrait_summom", "Head_summom", "country_summom", "Attribute_wind",
+          "Category_sword", "category_sword_summom", "empty_summom", "lv_num_summom", "fraction_summom", "base_summom",
+          "progress_summom", "Button_can_summon"}},
+        {"ui/wuqikuliebiao_zhenshoutiao.json", join({heroFace(), {"zhenshou_quxiao", "zhenshou_zhuzhen"}})},
+        {"ui/employment_popup.json", {"wenzishuoming", "gundongceng", "upgrade_bg", "no_button_bg", "Panel_12"}},
+        {"ui/weapon_confing_info.json", join({{"page_view", "page_layer", "left", "right", "set_now", "main_set", "bg2",
+                                               "chara1", "chara2", "chara3", "listview"},
+                                              numbered("point_", 1, 5)})},
+        {"ui/wuqikuliebiao_5_2/wuqikuliebiao_5_1.json",
+         join({{"State_bar",        "frame_state",          "battle_click_bar",     "equipment_bar",
+                "summom_panel",     "Name_state",           "name_summom",          "Class_state",
+                "hero_level_state", "hero_hp_state",        "hero_atk_state",       "hero_def_state",
+                "hero_force_state", "portrait_state",       "portrait_equip",       "portrait_summom",
+                "Country_state",    "Attribute_wind",       "Attribute_wind_equip", "Attribute_wind_state",
+                "Category_sword",   "Category_sword_equip", "Category_sword_state"},
+               numbered("star_state_", 1, 5),
+               numbered("star_equip_", 1, 5)})},
+    };
+    return list;
+}
+
+bool readText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// The summon's light plays its first movement looped; the burst's first movement carries "baozha".
+void checkSummonAnimation(const std::string& resDir, std::vector<std::string>& problems) {
+    struct Descriptor {
+        const char* file;
+        const char* event; // nullptr: none needed
+    };
+    for (const Descriptor& d : {Descriptor{"Animation/choujiangguang/choujiangguang.ExportJson", nullptr},
+                                Descriptor{"Animation/choujiang/choujiang.ExportJson", "baozha"}}) {
+        std::string text;
+        if (!readText(resDir + "/" + d.file, text)) {
+            problems.push_back(std::string(d.file) + ": missing; the hero list's summon plays it");
+            continue;
+        }
+        std::optional<engine::Json> root = engine::parseJson(text);
+        const engine::Json* movements =
+            root && root->is_object() && root->contains("movements") ? &(*root)["movements"] : nullptr;
+        if (!movements || !movements->is_object() || movements->empty()) {
+            problems.push_back(std::string(d.file) + ": no movement to play");
+            continue;
+        }
+        if (!d.event) continue;
+        const engine::Json& first = movements->begin().value();
+        bool found = false;
+        if (first.is_object() && first.contains("frameEvents") && first["frameEvents"].is_array())
+            for (const engine::Json& e : first["frameEvents"])
+                found = found || (e.is_object() && e.value("name", "") == d.event);
+        if (!found)
+            problems.push_back(std::string(d.file) + ": its first movement has no frame event \"" + d.event +
+                               "\"; the summon's card waits for it");
+    }
+}
+
+} // namespace
+
+std::size_t screenLayoutFileCount() {
+    return layouts().size() + 2;
+}
+
+std::vector<std::string> checkScreenLayouts(const std::string& resDir) {
+    std::vector<std::string> problems;
+    for (const LayoutNames& layout : layouts()) {
+        std::string text;
+        if (!readText(resDir + "/" + layout.file, text)) {
+            problems.push_back(std::string(layout.file) + ": missing");
+            continue;
+        }
+        auto result = engine::ui::LayoutReader::read(text, engine::ui::LayoutFormat::Text, layout.file);
+        if (!result.errors.empty()) continue; // the layout check reports those
+        for (const std::string& name : layout.names)
+            if (!engine::ui::Helper::seekWidgetByName(result.root, name))
+                problems.push_back(std::string(layout.file) + ": no widget \"" + name + "\"; its screen looks it up");
+    }
+    checkSummonAnimation(resDir, problems);
+    return problems;
+}

@@ -1,0 +1,63 @@
+// The check of the names the hero screens and the inventory look up, and of
+// the summon's descriptors: clean on the repository's data; on a copy with
+// one fault each, the fault by file and name.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "data/ScreenLayoutsCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST(ScreenLayoutsCheck, TheRepositoryDataIsSound) {
+    EXPECT_THAT(checkScreenLayouts(std::string(VELMORA_SOURCE_DIR) + "/res"), IsEmpty());
+}
+
+class CopiedTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        res = fs::temp_directory_path() / ("velmora-screens-" + std::to_string(::getpid())) / "res";
+        const fs::path from = fs::path(VELMORA_SOURCE_DIR) / "res";
+        fs::create_directories(res);
+        fs::copy(from / "ui", res / "ui", fs::copy_options::recursive);
+        fs::create_directories(res / "Animation");
+        for (const char* a : {"choujiang", "choujiangguang"})
+            fs::copy(from / "Animation" / a, res / "Animation" / a, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(res.parent_path()); }
+    void replace(const std::string& rel, const std::string& from, const std::string& to) {
+        std::ifstream in(res / rel);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::string text = s.str();
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(res / rel) << text;
+    }
+    fs::path res;
+};
+
+TEST_F(CopiedTree, EachFaultIsNamedWithItsFile) {
+    EXPECT_THAT(checkScreenLayouts(res.string()), IsEmpty());
+    replace("ui/beibao_2_1.json", "\"Slider\"", "\"slider\"");
+    replace("ui/wuqikuliebiao_liebiao2.json", "\"Button_can_summon\"", "\"Button_summon\"");
+    replace("Animation/choujiang/choujiang.ExportJson", "\"baozha\"", "\"boom\"");
+    fs::remove(res / "ui/employment_popup.json");
+    EXPECT_THAT(checkScreenLayouts(res.string()),
+                ElementsAre("ui/beibao_2_1.json: no widget \"Slider\"; its screen looks it up",
+                            "ui/wuqikuliebiao_liebiao2.json: no widget \"Button_can_summon\"; its screen looks it up",
+                            "ui/employment_popup.json: missing",
+                            "Animation/choujiang/choujiang.ExportJson: its first movement has no frame event "
+                            "\"baozha\"; the summon's card waits for it"));
+}
+
+} // namespace
