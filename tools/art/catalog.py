@@ -14,6 +14,7 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
+import battleset
 import effects
 import figures
 import interface
@@ -147,6 +148,10 @@ def all_jobs():
     for out, svg in effects.pictures():
         jobs.append(Job(out, svg, "tools/art/effects.py"))
     for out, desc in effects.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in battleset.pictures():
+        jobs.append(Job(out, svg, "tools/art/battleset.py"))
+    for out, desc in battleset.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for out, svg in skilleffects.pictures():
         jobs.append(Job(out, svg, "tools/art/skilleffects.py"))

@@ -16,5 +16,6 @@ void registerLoginWords(DevServer& server);
 void registerPlayerDataWords(DevServer& server);
 void registerHeroWords(DevServer& server);
 void registerClaimWords(DevServer& server);
+void registerBattleWords(DevServer& server);
 
 } // namespace devserver
