@@ -18,6 +18,7 @@ import effects
 import figures
 import interface
 import claims
+import details
 import pictures
 import skilleffects
 
@@ -158,6 +159,10 @@ def all_jobs():
         jobs.append(Job(out, svg, "tools/art/interface.py"))
     for out, svg in claims.pictures_all():
         jobs.append(Job(out, svg, "tools/art/claims.py"))
+    for out, svg in details.pictures():
+        jobs.append(Job(out, svg, "tools/art/details.py"))
+    for out, desc in details.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)
         descriptors.append((full, patch(load(full))))
