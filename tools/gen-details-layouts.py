@@ -177,8 +177,9 @@ def details_screen():
 
 def painting_layout():
     page = panel("Panel_6", [0, 0], [720, 520], children=[
-        panel("drawing_origin", [190, 420], [0, 0], children=[
-            image("hero_drawing", [0, -385], None, anchor=[0.5, 0], opacity=170),
+        # The painting's own offset (the hero table's) is taken from here; it stands below the slot row.
+        panel("drawing_origin", [190, 390], [0, 0], children=[
+            image("hero_drawing", [0, -385], None, anchor=[0.5, 0], opacity=170, scale=0.8),
         ]),
     ])
     return panel("beibao_3_1", None, [720, 1280], image="res/ui/details/background.jpg", children=[
