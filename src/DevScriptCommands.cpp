@@ -167,14 +167,15 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
     });
     runner.registerCommand("tap-nth", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
         std::vector<std::string> w = words(args);
-        std::optional<long long> k = w.size() == 2 ? number(w[1]) : std::nullopt;
+        // 0 (no count) when the count is missing or no number.
+        const long long k = w.size() == 2 ? number(w[1]).value_or(0) : 0;
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        if (!k || *k < 1 || !scene) {
+        if (k < 1 || !scene) {
             failure = "tap-nth: expected NAME and a count from 1 on a running scene, found '" + args + "'";
             return false;
         }
         // Counted as the tutorial's locks count: each node after its descendants.
-        engine::NodePtr node = getNodeByNameAndIndex(scene->shared_from_this(), w[0], int(*k));
+        engine::NodePtr node = getNodeByNameAndIndex(scene->shared_from_this(), w[0], int(k));
         if (!node || !node->isVisibleInTree() || !node->acceptsTouches()) {
             failure = "tap-nth: expected a visible touch-enabled node " + w[0] + " number " + w[1] + ", found " +
                       (node ? "one that takes no touch" : "fewer");

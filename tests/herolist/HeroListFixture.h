@@ -231,7 +231,8 @@ protected:
     }
     // Frames until no request is in flight, not one frame more.
     void untilAnswered() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // A hang guard, generous for a loaded machine.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (engine::HttpClient::getInstance().pendingCount() > 0) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "a request never completed";
             std::this_thread::sleep_for(std::chrono::microseconds(200));
