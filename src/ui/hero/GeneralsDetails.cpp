@@ -79,8 +79,8 @@ bool fileExists(const std::string& path) {
     return !path.empty() && engine::FileUtils::getInstance().isFileExist(path);
 }
 
-template <class T = Widget> std::shared_ptr<T> mainWidget(const WidgetPtr& root, const std::string& name) {
-    return findWidget<T>(root, name, kMain);
+template <class T = Widget> std::shared_ptr<T> mainWidget(const engine::ui::WidgetIndex& main, const std::string& name) {
+    return main.find<T>(name);
 }
 
 std::string wholeText(double v) {
@@ -151,6 +151,8 @@ void GeneralsDetails::initUI(const std::shared_ptr<BaseGenerals>& hero) {
     if (!widget_info) widget_info = Widget::create();
     widget_info2 = ui.loadWidgetByID(g_enum_n_ui_file_name_id::ORIGINAL_PAINTING);
     if (!widget_info2) widget_info2 = Widget::create();
+    // Every refresh looks up some hundred names: one walk of the layout answers them all.
+    t_index = std::make_shared<engine::ui::WidgetIndex>(widget_info, kMainFile);
 
     btnHandleInfo(widget_info, widget_info2);
     scene->addChild(widget_info, 0);
@@ -179,8 +181,9 @@ void GeneralsDetails::pushFunctionLayer(const engine::NodePtr& layer) {
     if (scene && layer) scene->addChild(layer, FUNCTION_LAYER);
 }
 
-void GeneralsDetails::btnHandleInfo(const WidgetPtr& main, const WidgetPtr&) {
+void GeneralsDetails::btnHandleInfo(const WidgetPtr&, const WidgetPtr&) {
     if (!basegenerals) return;
+    const engine::ui::WidgetIndex& main = *t_index;
     BaseGenerals& hero = *basegenerals;
 
     engine::SkeletonAnimationPtr skeleton = ManagerWeapon::createWeaponWidthArmature(hero);
@@ -210,7 +213,7 @@ void GeneralsDetails::btnHandleInfo(const WidgetPtr& main, const WidgetPtr&) {
 
 namespace {
 
-void writeNames(const WidgetPtr& main, const BaseGenerals& hero) {
+void writeNames(const engine::ui::WidgetIndex& main, const BaseGenerals& hero) {
     const engine::Color3B c = hero.getHeroGradeTextColor();
     for (int i = 1; i <= 3; ++i) {
         auto name = mainWidget<Text>(main, "name_wp_" + std::to_string(i));
@@ -225,7 +228,7 @@ void writeNames(const WidgetPtr& main, const BaseGenerals& hero) {
 }
 
 // A value and its bonus beside it, the bonus just after the value's text.
-void writeStat(const WidgetPtr& main, const char* valueName, const std::string& value, const char* bonusName,
+void writeStat(const engine::ui::WidgetIndex& main, const char* valueName, const std::string& value, const char* bonusName,
                const std::string& bonus) {
     auto label = mainWidget<Text>(main, valueName);
     label->setString(value);
@@ -247,7 +250,7 @@ void GeneralsDetails::showStats() {
     namespace add = g_enum_n_equipment_add_value;
     const double hp = share(add::HP), ap = share(add::AP), dp = share(add::DP);
     const double crit = share(add::VIOLENCE), hpRec = share(add::HP_RECOVER), mpRec = share(add::MAGIC_RECOVER);
-    const WidgetPtr& m = widget_info;
+    const engine::ui::WidgetIndex& m = *t_index;
     writeStat(m, "HP_num_wp", wholeText(hero.getHp() - hp), "HP_rankWp", skillValueText(hp));
     writeStat(m, "attack_num_wp", wholeText(hero.getAttack() - ap), "attack_rank_up", skillValueText(ap));
     writeStat(m, "defense_num_wp", wholeText(hero.getDefense() - dp), "defense_rankwp", skillValueText(dp));
@@ -267,8 +270,8 @@ void GeneralsDetails::showStats() {
 }
 
 void GeneralsDetails::showStarButton(int held, int need) {
-    auto button = mainWidget(widget_info, "star_up_buttonWP");
-    auto panel = mainWidget(widget_info, "general_information_Wp");
+    auto button = w("star_up_buttonWP");
+    auto panel = w("general_information_Wp");
     const bool full = need <= 0 || held >= need;
     auto removeEffect = [&] {
         if (engine::NodePtr effect = panel->getChildByTag(kStarEffectTag)) effect->removeFromParent();
@@ -291,7 +294,7 @@ void GeneralsDetails::showStarButton(int held, int need) {
 }
 
 void GeneralsDetails::showGradeButton() {
-    auto button = mainWidget(widget_info, "hero_upgrade_Weaponry");
+    auto button = w("hero_upgrade_Weaponry");
     if (!ManagerWeapon::isGeneralsEquitmentComplete(*basegenerals)) {
         button->setBright(false);
         if (engine::NodePtr effect = scene->getChildByTag(kGradeEffectTag)) effect->removeFromParent();
@@ -312,11 +315,11 @@ void GeneralsDetails::showGradeButton() {
 void GeneralsDetails::showSkills() {
     const BaseGenerals& hero = *basegenerals;
     for (int i = 1; i <= g_n_max_skill_length; ++i) {
-        mainWidget(widget_info, "icon_skill" + std::to_string(i) + "_Wp")->setTag(i);
-        auto icon = mainWidget<ImageView>(widget_info, "icon_J" + std::to_string(i) + "_Wp");
+        w("icon_skill" + std::to_string(i) + "_Wp")->setTag(i);
+        auto icon = w<ImageView>("icon_J" + std::to_string(i) + "_Wp");
         std::shared_ptr<BaseSkill> skill = hero.getBaseSkillByIndex(i);
         if (skill) icon->loadTexture(getResPathStringSkillIcon(skill->getIcon()));
-        mainWidget<Text>(widget_info, "dengji_" + std::to_string(i))
+        w<Text>("dengji_" + std::to_string(i))
             ->setString("Lv." + std::to_string(skill ? skill->getLevel() : 0));
         icon->setGrey(false);
         if (!hero.isSkillOpen(i)) setGray(icon.get());
@@ -331,24 +334,24 @@ void GeneralsDetails::updateInfo() {
     const int held = g_managerweapon ? g_managerweapon->getHoldSoulNum(hero) : 0;
     const int need = g_managerweapon ? g_managerweapon->getStarMaxSoul(hero.getStarCurrent()) : 0;
 
-    auto expBar = mainWidget<engine::ui::LoadingBar>(widget_info, "grade_progress_wp");
+    auto expBar = w<engine::ui::LoadingBar>("grade_progress_wp");
     if (hero.getExperiencelMax() > 0)
         setProgressbarPercent(*expBar, double(hero.getExperienceCurrent()), double(hero.getExperiencelMax()));
     else
         expBar->setPercent(100);
-    mainWidget<Text>(widget_info, "hero_levelwp")->setString(std::to_string(hero.getLevelCurrent()));
-    auto soulBar = mainWidget<engine::ui::LoadingBar>(widget_info, "fragment_progressWP");
+    w<Text>("hero_levelwp")->setString(std::to_string(hero.getLevelCurrent()));
+    auto soulBar = w<engine::ui::LoadingBar>("fragment_progressWP");
     if (need > 0)
         setProgressbarPercent(*soulBar, held, need);
     else
         soulBar->setPercent(100);
-    mainWidget<Text>(widget_info, "soul_before_numwp")->setString(std::to_string(held));
-    mainWidget<Text>(widget_info, "soul_after_numwp")->setString(std::to_string(need));
+    w<Text>("soul_before_numwp")->setString(std::to_string(held));
+    w<Text>("soul_after_numwp")->setString(std::to_string(need));
 
     showStats();
     for (int i = 1; i <= g_generals_star_max_num; ++i)
-        mainWidget(widget_info, "star_Wp" + std::to_string(i))->setVisible(i <= hero.getStarCurrent());
-    writeNames(widget_info, hero);
+        w("star_Wp" + std::to_string(i))->setVisible(i <= hero.getStarCurrent());
+    writeNames(*t_index, hero);
     showStarButton(held, need);
     showGradeButton();
     showSkills();
@@ -361,11 +364,11 @@ void GeneralsDetails::updateInfoEquipment() {
     namespace st = g_enum_n_weapon_equipment_state;
     for (int i = 1; i <= kSlots; ++i) {
         const std::string n = std::to_string(i);
-        auto worn = mainWidget<ImageView>(widget_info, "imgEquipment" + n);
-        auto badge = mainWidget<ImageView>(widget_info, "equipped_WP0" + n);
-        auto plus = mainWidget<ImageView>(widget_info, "plus_WP" + n);
-        auto needed = mainWidget<ImageView>(widget_info, "No_open_Wp0" + n);
-        auto frame = mainWidget<ImageView>(widget_info, "equip_frame_wp" + n);
+        auto worn = w<ImageView>("imgEquipment" + n);
+        auto badge = w<ImageView>("equipped_WP0" + n);
+        auto plus = w<ImageView>("plus_WP" + n);
+        auto needed = w<ImageView>("No_open_Wp0" + n);
+        auto frame = w<ImageView>("equip_frame_wp" + n);
         worn->setVisible(false);
         badge->setVisible(false);
         plus->setVisible(false);
@@ -434,7 +437,7 @@ void GeneralsDetails::wireControls() {
     auto onEnd = [weak](const char* name, std::function<void(GeneralsDetails&, Widget*)> act) {
         auto self = weak.lock();
         if (!self) return;
-        mainWidget(self->widget_info, name)
+        self->w(name)
             ->addTouchEventListener([weak, act](Widget* sender, engine::TouchPhase phase) {
                 if (phase != engine::TouchPhase::Ended) return;
                 if (auto screen = weak.lock()) act(*screen, sender);
@@ -443,7 +446,7 @@ void GeneralsDetails::wireControls() {
     onEnd("general_informationswitch_Wp", [](GeneralsDetails& s, Widget*) {
         playKitEffect("ui");
         for (const char* name : {"general_Panelwp", "general_information_Wp"}) {
-            auto panel = mainWidget(s.widget_info, name);
+            auto panel = s.w(name);
             panel->setVisible(!panel->isVisible());
         }
     });
@@ -483,7 +486,7 @@ void GeneralsDetails::wireControls() {
         wireSlot(i);
     for (const char* name : {"star_up_buttonWP", "hero_upgrade_Weaponry"}) {
         const bool star = std::string(name) == "star_up_buttonWP";
-        mainWidget(widget_info, name)->addTouchEventListener([weak, star](Widget* sender, engine::TouchPhase phase) {
+        w(name)->addTouchEventListener([weak, star](Widget* sender, engine::TouchPhase phase) {
             if (!isButtonTouch(sender, g_enum_n_node_touch_enable_type::HTTP)) return;
             if (phase != engine::TouchPhase::Ended) return;
             auto self = weak.lock();
@@ -497,7 +500,7 @@ void GeneralsDetails::wireControls() {
 }
 
 void GeneralsDetails::wireSlot(int slot) {
-    auto button = mainWidget(widget_info, "Button_Wp_0" + std::to_string(slot));
+    auto button = w("Button_Wp_0" + std::to_string(slot));
     button->setTag(slot);
     std::weak_ptr<GeneralsDetails> weak = weak_from_this();
     button->addTouchEventListener([weak](Widget* sender, engine::TouchPhase phase) {
@@ -660,7 +663,7 @@ void GeneralsDetails::playEquipmentArmature(const WidgetPtr& slotButton, const s
         armatureStar->getAnimation().playWithIndex(0, -1, 0);
     }
     if (g_sound) g_sound->playEffect("chuan_zhuangbei");
-    setNumEffects(scene, mainWidget(widget_info, "hero_positionwp"), equipment, nullptr, nullptr);
+    setNumEffects(scene, w("hero_positionwp"), equipment, nullptr, nullptr);
 }
 
 // --- star-up and grade-up ---
@@ -742,7 +745,7 @@ void GeneralsDetails::onStarUp(Widget* button) {
     if (hero.getStarCurrent() >= g_generals_star_max_num) {
         if (g_dialogtip) g_dialogtip->setShow(kTopStar);
         resetButtonTouchTime(button);
-        if (engine::NodePtr effect = mainWidget(widget_info, "general_information_Wp")->getChildByTag(kStarEffectTag))
+        if (engine::NodePtr effect = w("general_information_Wp")->getChildByTag(kStarEffectTag))
             effect->removeFromParent();
         return;
     }
@@ -792,7 +795,7 @@ void GeneralsDetails::starUpAccepted(const engine::Json& record, const std::weak
         self->growthEnded(button);
         if (g_sound) g_sound->playEffect("pinjie_up");
     };
-    auto place = mainWidget(widget_info, "hero_positionwp");
+    auto place = w("hero_positionwp");
     engine::ArmaturePtr show = makeArmature(kStarUpBase, "wujiang_shengxing");
     if (!show) {
         engine::logInfo("star-up: its animation cannot be made; the result shows at once");
@@ -876,9 +879,9 @@ void GeneralsDetails::gradeUpAccepted(const engine::Json& record, const std::wea
         std::shared_ptr<BaseGood> piece = g_managergood ? g_managergood->getEquitmentById(pieceId) : nullptr;
         if (!piece) continue;
         const std::string n = std::to_string(slot);
-        mainWidget<ImageView>(widget_info, "imgEquipment1_" + n)
+        w<ImageView>("imgEquipment1_" + n)
             ->loadTexture(getResPathStringGoodsIconType(piece->getRes()));
-        mainWidget<ImageView>(widget_info, "equip_frame_wp1_" + n)
+        w<ImageView>("equip_frame_wp1_" + n)
             ->loadTexture(getResPathStringGoodsIconType(piece->getStringGrade() + "_2"));
     }
 
@@ -898,7 +901,7 @@ void GeneralsDetails::gradeUpAccepted(const engine::Json& record, const std::wea
         guideStep(self->scene.get());
         self->growthEnded(button);
     };
-    auto place = mainWidget(widget_info, "hero_positionwp");
+    auto place = w("hero_positionwp");
     engine::ArmaturePtr show = makeArmature(kGradeUpBase, "shengji_texiao");
     if (!show) {
         engine::logInfo("grade-up: its animation cannot be made; the result shows at once");
@@ -926,8 +929,8 @@ void GeneralsDetails::gradeUpAccepted(const engine::Json& record, const std::wea
 void GeneralsDetails::flyWornPieces(const std::vector<int>& wornSlots) {
     for (int slot : wornSlots) {
         const std::string n = std::to_string(slot);
-        auto copy = mainWidget(widget_info, "imgEquipment1_" + n);
-        auto frame = mainWidget(widget_info, "equip_frame_wp1_" + n);
+        auto copy = w("imgEquipment1_" + n);
+        auto frame = w("equip_frame_wp1_" + n);
         for (const WidgetPtr& w : {copy, frame}) {
             w->setLocalZOrder(5);
             w->setVisible(true);
@@ -946,8 +949,8 @@ void GeneralsDetails::flyWornPieces(const std::vector<int>& wornSlots) {
                     }
                 })));
         }
-        auto worn = mainWidget(widget_info, "imgEquipment" + n);
+        auto worn = w("imgEquipment" + n);
         setGray(worn.get());
-        mainWidget(widget_info, "No_open_Wp0" + n)->setVisible(true);
+        w("No_open_Wp0" + n)->setVisible(true);
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/Json.h"
 #include "engine/Scene.h"
 #include "engine/anim/Armature.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "util/PopupHooks.h"
 
@@ -86,6 +87,11 @@ public:
     engine::ui::WidgetPtr widget_info2;
     engine::ArmaturePtr armatureStar;
 
+    // A widget of the main layout by name (the layout's own, or a stand-in that the lookup records as missing).
+    template <class T = engine::ui::Widget> std::shared_ptr<T> w(const std::string& name) const {
+        return t_index->find<T>(name);
+    }
+
 private:
     void wireControls();
     void wireSlot(int slot);
@@ -103,6 +109,7 @@ private:
     void growthEnded(const std::weak_ptr<engine::ui::Widget>& button);
     void flyWornPieces(const std::vector<int>& wornSlots);
 
+    std::shared_ptr<engine::ui::WidgetIndex> t_index;
     std::vector<std::shared_ptr<BaseGenerals>> t_page_heroes;
     bool b_growing = false;
     bool b_controls_wired = false;
