@@ -74,6 +74,7 @@ void beginFromFreshState() {
     g_manageruserdata.reset();
     g_managerheartbeat.reset();
     g_managerguide.reset();
+    ManagerGuide::installBattleGuide();
     g_managertask.reset();
     g_managermail.reset();
     g_managermidastouch.reset();
@@ -239,6 +240,9 @@ const std::vector<std::string>& gameSearchPaths() {
         "src/game", "src/scene", "src/json", "layer", "res/sound/skill", "res/monster_ossel/",
         // Appended by the game's own modules: the configuration tables, the hero actor's battle effects.
         "res/json", "res/effect/battle/",
+        // The battle module's: its HUD effects, sounds and boss entrance, and the backgrounds' scene effects.
+        "res/effect/effect_attack_button/", "res/sound/", "res/effect/boss_appear1/", "res/effect/boss_appear/",
+        "res/effect/attack_2/", "res/effect/scene_eft/",
         // The binary layouts, which the build compiles into its own tree.
         std::string(VELMORA_GENERATED_RES) + "/ui"};
     return paths;

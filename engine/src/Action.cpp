@@ -401,4 +401,25 @@ void EaseAction::update(float t) {
 }
 ActionPtr EaseAction::clone() const { return create(std::static_pointer_cast<FiniteTimeAction>(inner_->clone()), kind_); }
 
+EaseRateAction::EaseRateAction(FiniteTimeActionPtr inner, float rate, bool easeIn)
+    : FiniteTimeAction(inner ? inner->getDuration() : 0), inner_(std::move(inner)), rate_(rate > 0 ? rate : 1),
+      in_(easeIn) {}
+
+void EaseRateAction::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    if (inner_) inner_->startWithTarget(target);
+}
+void EaseRateAction::stop() {
+    if (inner_) inner_->stop();
+    FiniteTimeAction::stop();
+}
+void EaseRateAction::update(float t) {
+    if (!inner_) return;
+    const float c = std::clamp(t, 0.0f, 1.0f);
+    inner_->update(in_ ? std::pow(c, rate_) : std::pow(c, 1.0f / rate_));
+}
+ActionPtr EaseRateAction::clone() const {
+    return create(std::static_pointer_cast<FiniteTimeAction>(inner_->clone()), rate_, in_);
+}
+
 } // namespace engine

@@ -300,7 +300,7 @@ void Node::visit(Renderer& r, const Affine& parentTransform, uint8_t parentOpaci
     bool grey = parentGrey || grey_;
     const auto& kids = getChildren();
     bool clip = clipsChildren();
-    if (clip) r.pushClip(t, {0, 0, contentSize_.width, contentSize_.height});
+    if (clip) pushChildrenClip(r, t);
     size_t i = 0;
     for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(r, t, childParentOpacity, grey);
     draw(r, t, op, grey);
@@ -309,6 +309,10 @@ void Node::visit(Renderer& r, const Affine& parentTransform, uint8_t parentOpaci
 }
 
 void Node::draw(Renderer&, const Affine&, uint8_t, bool) {}
+
+void Node::pushChildrenClip(Renderer& r, const Affine& t) const {
+    r.pushClip(t, {0, 0, contentSize_.width, contentSize_.height});
+}
 
 void Node::collectInDrawOrder(std::vector<Node*>& out, bool includeClippedOut, Vec2 worldPoint) {
     if (!visible_) return;

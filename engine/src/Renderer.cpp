@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -65,6 +66,25 @@ Size imagePixelSize(const std::string& fullPath) {
 void purgeCachedImages() {
     std::lock_guard lock(g_imageCacheMutex);
     g_imageSizeCache.clear();
+}
+
+} // namespace engine
+
+namespace engine {
+
+void Renderer::pushClipPolygon(const Affine& t, const std::vector<Vec2>& pts) {
+    if (pts.size() < 3) {
+        pushClip(t, {0, 0, 0, 0});
+        return;
+    }
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (const Vec2& p : pts) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    pushClip(t, {x0, y0, x1 - x0, y1 - y0});
 }
 
 } // namespace engine

@@ -62,7 +62,14 @@ struct SdlBackend::Impl final : public Renderer {
     // --- frame state ---
     Affine designToFrame;
     std::vector<SDL_Rect> clips; // clips[0] is the design area
+    // Beside each clip, the convex polygon it cuts in frame pixels (empty for a rectangle).
+    std::vector<std::vector<SDL_FPoint>> polyClips;
     bool clipEmpty = false;
+    bool polygonClipped() const {
+        for (const auto& p : polyClips)
+            if (!p.empty()) return true;
+        return false;
+    }
 
     // --- input ---
     std::vector<InputEvent> injected;
@@ -124,7 +131,68 @@ struct SdlBackend::Impl final : public Renderer {
 
     void geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
         if (clipEmpty || nv == 0) return;
-        SDL_RenderGeometry(renderer, tex, v, nv, idx, ni);
+        if (!polygonClipped()) {
+            SDL_RenderGeometry(renderer, tex, v, nv, idx, ni);
+            return;
+        }
+        // Each triangle cut by every polygon of the clip stack, then drawn as a fan.
+        std::vector<SDL_Vertex> out;
+        std::vector<int> outIdx;
+        for (int k = 0; k + 2 < ni; k += 3) {
+            std::vector<SDL_Vertex> poly = {v[idx[k]], v[idx[k + 1]], v[idx[k + 2]]};
+            for (const auto& clip : polyClips)
+                if (!clip.empty() && !poly.empty()) poly = cutByConvex(poly, clip);
+            if (poly.size() < 3) continue;
+            const int base = int(out.size());
+            out.insert(out.end(), poly.begin(), poly.end());
+            for (size_t i = 1; i + 1 < poly.size(); ++i) {
+                outIdx.push_back(base);
+                outIdx.push_back(base + int(i));
+                outIdx.push_back(base + int(i + 1));
+            }
+        }
+        if (!outIdx.empty())
+            SDL_RenderGeometry(renderer, tex, out.data(), int(out.size()), outIdx.data(), int(outIdx.size()));
+    }
+
+    // Sutherland-Hodgman: the part of poly inside the convex polygon clip, colours and
+    // texture coordinates interpolated along the cut edges.
+    static std::vector<SDL_Vertex> cutByConvex(std::vector<SDL_Vertex> poly, const std::vector<SDL_FPoint>& clip) {
+        // The clip's winding decides which side of an edge is inside.
+        float area = 0;
+        for (size_t i = 0; i < clip.size(); ++i) {
+            const SDL_FPoint a = clip[i], b = clip[(i + 1) % clip.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        const float sign = area >= 0 ? 1.0f : -1.0f;
+        auto lerp = [](const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+            auto mix = [t](float x, float y) { return x + (y - x) * t; };
+            auto mixc = [t](Uint8 x, Uint8 y) { return Uint8(std::lround(float(x) + (float(y) - float(x)) * t)); };
+            return SDL_Vertex{{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+                              {mixc(a.color.r, b.color.r), mixc(a.color.g, b.color.g), mixc(a.color.b, b.color.b),
+                               mixc(a.color.a, b.color.a)},
+                              {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+        };
+        for (size_t e = 0; e < clip.size() && !poly.empty(); ++e) {
+            const SDL_FPoint a = clip[e], b = clip[(e + 1) % clip.size()];
+            auto side = [&](const SDL_Vertex& p) {
+                return sign * ((b.x - a.x) * (p.position.y - a.y) - (b.y - a.y) * (p.position.x - a.x));
+            };
+            std::vector<SDL_Vertex> next;
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const SDL_Vertex& cur = poly[i];
+                const SDL_Vertex& prev = poly[(i + poly.size() - 1) % poly.size()];
+                const float sc = side(cur), sp = side(prev);
+                if (sc >= 0) {
+                    if (sp < 0) next.push_back(lerp(prev, cur, sp / (sp - sc)));
+                    next.push_back(cur);
+                } else if (sp >= 0) {
+                    next.push_back(lerp(prev, cur, sp / (sp - sc)));
+                }
+            }
+            poly = std::move(next);
+        }
+        return poly;
     }
 
     // p runs counter-clockwise in node space from the node's bottom left.
@@ -154,7 +222,7 @@ struct SdlBackend::Impl final : public Renderer {
         // uv runs bottom left, bottom right, top right, top left: u growing rightwards, v downwards.
         const bool straight = uv[0].x < uv[1].x && uv[3].y < uv[0].y && same(uv[0].x, uv[3].x) &&
                               same(uv[1].x, uv[2].x) && same(uv[0].y, uv[1].y) && same(uv[2].y, uv[3].y);
-        if (!upright || !straight) return false;
+        if (!upright || !straight || polygonClipped()) return false;
         if (clipEmpty) return true;
         int tw = 0, th = 0;
         if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
@@ -205,8 +273,8 @@ struct SdlBackend::Impl final : public Renderer {
         SDL_FPoint p[4];
         rectCorners(designToFrame * t, r, p);
         auto same = [](float a, float b) { return std::abs(a - b) < 0.01f; };
-        if (same(p[0].y, p[1].y) && same(p[0].x, p[3].x) && same(p[1].x, p[2].x) && same(p[2].y, p[3].y) &&
-            p[1].x > p[0].x && p[3].y < p[0].y) {
+        if (!polygonClipped() && same(p[0].y, p[1].y) && same(p[0].x, p[3].x) && same(p[1].x, p[2].x) &&
+            same(p[2].y, p[3].y) && p[1].x > p[0].x && p[3].y < p[0].y) {
             // An upright rectangle is a fill, and an opaque fill needs no blending.
             if (clipEmpty) return;
             const SDL_FRect box{p[3].x, p[3].y, p[1].x - p[0].x, p[0].y - p[3].y};
@@ -465,11 +533,25 @@ struct SdlBackend::Impl final : public Renderer {
         SDL_Rect inter{0, 0, 0, 0};
         if (!SDL_IntersectRect(&clips.back(), &box, &inter)) inter = {0, 0, 0, 0};
         clips.push_back(inter);
+        polyClips.emplace_back();
         applyClip();
     }
 
+    void pushClipPolygon(const Affine& t, const std::vector<Vec2>& pts) override {
+        Renderer::pushClipPolygon(t, pts); // the bounding box, as a rectangle clip
+        if (pts.size() < 3) return;
+        const Affine full = designToFrame * t;
+        std::vector<SDL_FPoint> frame;
+        frame.reserve(pts.size());
+        for (const Vec2& p : pts) frame.push_back(toFrame(full, p));
+        polyClips.back() = std::move(frame);
+    }
+
     void popClip() override {
-        if (clips.size() > 1) clips.pop_back();
+        if (clips.size() > 1) {
+            clips.pop_back();
+            polyClips.pop_back();
+        }
         applyClip();
     }
 
@@ -518,12 +600,14 @@ struct SdlBackend::Impl final : public Renderer {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         // Nothing of the scene reaches the letterbox.
         clips.assign(1, vp);
+        polyClips.assign(1, {});
         applyClip();
     }
 
     void end() {
         SDL_RenderSetClipRect(renderer, nullptr);
         clips.clear();
+        polyClips.clear();
         clipEmpty = false;
         if (target) {
             SDL_SetRenderTarget(renderer, nullptr);

@@ -227,6 +227,35 @@ private:
                     problem("json/ActivityBase.json", std::string("expected a list \"") + member + "\"");
             }
 
+        // The tutorial battle's start data: every key a campaign battle reads, its monsters known to
+        // the monster table and driven by the tutorial's behaviour table.
+        if (const Json* t = table("battleGuide.json")) {
+            const std::string file = "battleGuide.json";
+            link(file, "the battle", *t, "battle_scene", scenes, "battleground/battleScene.json");
+            for (const char* key : {"monster_normal_gold", "monster_boss_gold", "exp_award", "defaultBattle"})
+                if (!jsonMember(*t, key)) problem("json/" + file, std::string("missing key \"") + key + "\"");
+            const Json* list = jsonMember(*t, "monsters");
+            if (!list || !list->is_array() || list->empty()) {
+                problem("json/" + file, "expected a non-empty list \"monsters\"");
+            } else {
+                const std::optional<Ids> guided = idsIfPresent("guide_monster_ai.json", true);
+                for (size_t i = 0; i < list->size(); ++i) {
+                    const Json& m = (*list)[i];
+                    const std::string row = "monster " + std::to_string(i + 1);
+                    link(file, row, m, "id", monsters, "AllMonsters.json");
+                    link(file, row, m, "id", guided, "guide_monster_ai.json");
+                    const Json* props = jsonMember(m, "props");
+                    if (!props || !props->is_array()) {
+                        rowProblem("json/" + file, row, "expected a list \"props\"");
+                        continue;
+                    }
+                    for (const Json& good : *props)
+                        if (goods && (!idText(&good) || !goods->count(*idText(&good))))
+                            rowProblem("json/" + file, row, "drops " + good.dump() + ", which no goods table has");
+                }
+            }
+        }
+
         // A dragon battle's background is its boss's scene.
         if (const Json* t = table("AllBLMonsters.json"))
             for (auto& row : *t)

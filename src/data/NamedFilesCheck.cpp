@@ -194,8 +194,52 @@ void battleScenes(Check& c) {
         for (const char* layer : {"far", "middle", "near", "fg"}) {
             const Json* l = jsonMember(*it, layer);
             const std::string file = l ? text(*l, "file") : std::string();
-            if (!file.empty()) c.need(table, it.key(), std::string("its ") + layer + " tile", "res/battleground/" + file);
+            if (file.empty()) continue;
+            c.need(table, it.key(), std::string("its ") + layer + " tile", "res/battleground/" + file);
+            // The battle cuts every JPEG tile by its mask.
+            const auto dot = file.rfind(".jpg");
+            if (text(*l, "type") == "jpg" && dot != std::string::npos)
+                c.need(table, it.key(), std::string("its ") + layer + " tile's mask",
+                       "res/battleground/" + file.substr(0, dot) + "_Black.jpg");
         }
+}
+
+// The armatures the battle set-up loads or makes, with the movements and frame events the battle plays.
+void battleArmatures(Check& c) {
+    struct Wanted {
+        const char* file;
+        const char* movement;
+        std::vector<std::string> events;
+    };
+    static const std::vector<Wanted> kWanted = {
+        {"res/ui/loading/open_the_door.ExportJson", "Animation1", {}},
+        {"res/ui/loading/loading.ExportJson", "loading1", {}},
+        {"res/ui/jinbidiaoluo/jinbidiaoluo.ExportJson", "goldDropAni", {"money_fly_se01"}},
+        {"res/ui/jinbitexiao/jinbitexiao.ExportJson", "goldTileAni", {}},
+        {"res/ui/baoxiang1/baoxiang1.ExportJson", "chestDrop", {}},
+        {"res/effect/attack/attack.ExportJson", "attack", {"pause"}},
+        {"res/effect/attack/attack.ExportJson", "attack2", {"pause"}},
+        {"res/effect/attack_2/attack_2.ExportJson", "attack_diffuse", {}},
+        {"res/effect/boss_appear1/boss_appear1.ExportJson", "boss_appear1", {"san", "herogo", "heroout"}},
+        {"res/effect/boss_appear/boss_appear.ExportJson", "boss_appear", {}},
+    };
+    for (const Wanted& w : kWanted) {
+        const std::string where = std::string("battle set-up: '") + w.file + "'";
+        if (!engine::FileUtils::getInstance().isFileExist(w.file)) {
+            c.lines.push_back(where + " does not exist");
+            continue;
+        }
+        auto data = descriptorOf(w.file, false);
+        const engine::anim::Clip* clip = data ? data->findClip(w.movement) : nullptr;
+        if (!clip) {
+            c.lines.push_back(where + " has no movement '" + w.movement + "'");
+            continue;
+        }
+        for (const auto& e : w.events)
+            if (std::none_of(clip->events.begin(), clip->events.end(),
+                             [&](const engine::anim::ClipEvent& ce) { return ce.name == e; }))
+                c.lines.push_back(where + " movement '" + w.movement + "' has no frame event '" + e + "'");
+    }
 }
 
 void goods(Check& c) {
@@ -242,6 +286,7 @@ std::vector<std::string> checkNamedFiles() {
     monsters(c);
     skills(c);
     battleScenes(c);
+    battleArmatures(c);
     goods(c);
     fixedFiles(c);
     return c.lines;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "GameGlobal.h"
+#include "LoadingFight.h"
 #include "LoadgameUI.h"
 #include "SceneSwitcher.h"
 #include "base/BaseGuide.h"
@@ -25,15 +26,8 @@ constexpr int kTutorialBattleGuide = 1001;
 constexpr const char* kGuidesDoneForNotice = "111111100";
 } // namespace
 
-const std::vector<std::string>& LoadingLogin::loadingTips() {
-    static const std::vector<std::string> tips = {
-        "敌人出手前一瞬按下防御，即可完美格挡并发动反击。", "风克土、土克水、水克火、火克风，光与暗相互克制。",
-        "蓄满攻击能量后出手，可以打出重击与连击。",         "武将能量满时点击头像，释放全屏主动技能。",
-        "体力每6分钟恢复1点，升级时还会额外获得体力。",     "集齐装备即可为武将进阶，属性大幅提升。",
-        "精英关卡每天挑战次数有限，记得每天来打。",         "每日任务与签到奖励丰厚，别忘了领取。",
-    };
-    return tips;
-}
+// Both loading screens show the same eight tips.
+const std::vector<std::string>& LoadingLogin::loadingTips() { return LoadingFight::loadingTips(); }
 
 std::shared_ptr<LoadingLogin> LoadingLogin::create() {
     return std::shared_ptr<LoadingLogin>(new LoadingLogin());

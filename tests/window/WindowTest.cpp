@@ -19,6 +19,13 @@
 #include "engine/ui/LayoutReader.h"
 #include "game/BattleFlags.h"
 #include "support/DuelStage.h"
+#include "GameGlobal.h"
+#include "LoadGameData.h"
+#include "LoadingFight.h"
+#include "engine/ClippingPolygonNode.h"
+#include "layer/BattleGround.h"
+#include "load/LoadLoginData.h"
+#include "platform/NativeUtil.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -589,4 +596,60 @@ TEST(WindowWithoutDisplay, CreateGivesNullAndAReason) {
     EXPECT_EQ(b, nullptr);
     EXPECT_FALSE(reason.empty());
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+TEST_F(WindowTest, APolygonClipShowsItsChildrenOnlyInsideTheSlant) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    auto scene = Scene::create();
+    // A portrait frame with a slanted lower edge: 200 wide, 40 higher on the right.
+    auto clip = ClippingPolygonNode::create({{0, 0}, {200, 40}, {200, 300}, {0, 300}});
+    clip->setPosition(260, 500);
+    clip->addChild(LayerColor::create({220, 40, 40, 255}, {400, 400}));
+    scene->addChild(clip);
+    Director::getInstance().runWithScene(scene);
+    Director::getInstance().mainLoop(1.0f / 60);
+    Picture p = shoot(*b, "polygon-clip");
+    const Color3B clear{22, 24, 32}, red{220, 40, 40};
+    EXPECT_TRUE(near(atDesign(p, {360, 650}), red)) << str(atDesign(p, {360, 650}));
+    EXPECT_TRUE(near(atDesign(p, {270, 510}), red)) << "above the slant at the left: " << str(atDesign(p, {270, 510}));
+    EXPECT_TRUE(near(atDesign(p, {450, 510}), clear)) << "under the slant at the right: " << str(atDesign(p, {450, 510}));
+    EXPECT_TRUE(near(atDesign(p, {470, 650}), clear)) << "right of the polygon: " << str(atDesign(p, {470, 650}));
+}
+
+TEST_F(WindowTest, TheBattleBackgroundAfterARunAndTheLoadingScreenOverIt) {
+    testsupport::useGameData();
+    allScene = LoadGameData::getAllScenes();
+    g_nativeutil = NativeUtil::create();
+    auto b = open(/*software=*/true, 256, "", {540, 960});
+    ASSERT_TRUE(b);
+    auto scene = Scene::create();
+    Director::getInstance().runWithScene(scene);
+    auto ground = BattleGround::create("battle_bg_1");
+    scene->addChild(ground->getBgLayer(), 0);
+    scene->addChild(ground->getFgLayer(), 10);
+    bool arrived = false;
+    ground->runToEnemy({[&] { arrived = true; }});
+    for (int i = 0; i < 200 && !arrived; ++i) Director::getInstance().mainLoop(1.0f / 60);
+    ASSERT_TRUE(arrived);
+    Director::getInstance().mainLoop(1.0f / 60);
+    Picture run = shoot(*b, "battle-background");
+    // The near layer's ground reaches the screen's edges after the scroll: no gap where tiles end.
+    for (float x : {5.0f, 360.0f, 715.0f})
+        EXPECT_FALSE(near(atDesign(run, {x, 520}), {22, 24, 32}, 8)) << "x " << x;
+
+    auto loading = LoadingFight::create();
+    loading->init(scene.get());
+    FightLoadSteps steps(120, FightLoadStep{"wait", [] {}});
+    loading->load(std::move(steps));
+    for (int i = 0; i < 20; ++i) Director::getInstance().mainLoop(1.0f / 60);
+    Picture cover = shoot(*b, "battle-loading");
+    // The door still closes the middle; the tip sits on the black under the door's wings.
+    EXPECT_FALSE(near(atDesign(cover, {360, 900}), atDesign(run, {360, 900}), 8));
+    // Once the door has opened the loading animation turns on the black.
+    for (int i = 0; i < 60; ++i) Director::getInstance().mainLoop(1.0f / 60);
+    Picture open = shoot(*b, "battle-loading-open");
+    EXPECT_TRUE(near(atDesign(open, {100, 900}), Color3B::black(), 8)) << str(atDesign(open, {100, 900}));
+    g_load_update_pause = false;
+    g_nativeutil.reset();
 }

@@ -14,6 +14,8 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
+import battleicons
+import battleset
 import effects
 import figures
 import interface
@@ -148,6 +150,12 @@ def all_jobs():
     for out, svg in effects.pictures():
         jobs.append(Job(out, svg, "tools/art/effects.py"))
     for out, desc in effects.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in battleset.pictures():
+        jobs.append(Job(out, svg, "tools/art/battleset.py"))
+    for out, svg in battleicons.pictures():
+        jobs.append(Job(out, svg, "tools/art/battleicons.py"))
+    for out, desc in battleset.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for out, svg in skilleffects.pictures():
         jobs.append(Job(out, svg, "tools/art/skilleffects.py"))

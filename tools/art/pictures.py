@@ -368,13 +368,22 @@ def scene_layers(name):
     return f, m, n
 
 
+def tile_mask(tile):
+    """The mask the battle cuts a tile by: white where the tile shows. The tiles are drawn
+    opaque and stacked, so every mask shows its whole tile; it has the tile's size, which
+    is the size the battle lays the tiles out by."""
+    s = Svg(tile.w, tile.h)
+    s.rect(0, 0, tile.w, tile.h, fill="#ffffff", stroke=None)
+    return s
+
+
 def backgrounds():
     out = []
     for name in SCENES:
         f, m, n = scene_layers(name)
-        out.append(("battleground/%s_far.jpg" % name, f))
-        out.append(("battleground/%s_middle.jpg" % name, m))
-        out.append(("battleground/%s_near.jpg" % name, n))
+        for layer, tile in (("far", f), ("middle", m), ("near", n)):
+            out.append(("battleground/%s_%s.jpg" % (name, layer), tile))
+            out.append(("battleground/%s_%s_Black.jpg" % (name, layer), tile_mask(tile)))
     return out
 
 

@@ -363,6 +363,11 @@ Json startingMails(const DevServer& server, std::int64_t now) {
 
 } // namespace
 
+std::int64_t currentStamina(const DevServer& server, Json& player, std::int64_t now) {
+    regenerate(player, "stamina", "staminaAt", staminaCap(server, intOf(player, "level", 1)), kStaminaPeriod, now);
+    return intOf(player, "stamina", 0);
+}
+
 const Json& resTable(const DevServer& server, const std::string& relativePath) {
     static std::mutex mutex;
     static std::map<std::string, Json> tables;

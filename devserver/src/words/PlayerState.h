@@ -60,6 +60,12 @@ void countDailyTask(const DevServer& server, Json& player, std::int64_t kind, st
 void grantReward(const DevServer& server, Json& player, std::int64_t gold, std::int64_t money, std::int64_t exp,
                  std::int64_t stamina, const Json& goods);
 
+// What hiring a hero record costs: a hundred gold a level (the roster's words offer it at that fee).
+long long hireFee(const Json& hero);
+
+// The account's stamina now, the points regenerated since it was last stored credited into the state.
+std::int64_t currentStamina(const DevServer& server, Json& player, std::int64_t now);
+
 // Today's daily task rows at the player's level, in table order, the claimed ones included.
 std::vector<const Json*> dailyTaskRows(const DevServer& server, const Json& player);
 // Whether the task was claimed on the server's current day.

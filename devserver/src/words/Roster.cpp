@@ -65,13 +65,6 @@ std::string nickOf(const Account& account) {
     return nick != account.player.end() && nick->is_string() ? nick->get<std::string>() : account.name;
 }
 
-// What hiring a hero costs: a hundred gold a level.
-long long hireFee(const Json& hero) {
-    auto level = hero.find("level");
-    long long l = level != hero.end() && level->is_number_integer() ? wholeNumber(*level, 1) : 1;
-    if (l == 0) l = 70; // a record's level 0 is the top level
-    return mulClamped(100, l < 1 ? 1 : l);
-}
 
 Json setHeroSet(RequestContext& c) {
     const auto setId = intField(c.data, "setId");
@@ -147,6 +140,14 @@ Json setEmploySelfInfo(RequestContext& c) {
 }
 
 } // namespace
+
+// What hiring a hero costs: a hundred gold a level.
+long long hireFee(const Json& hero) {
+    auto level = hero.find("level");
+    long long l = level != hero.end() && level->is_number_integer() ? wholeNumber(*level, 1) : 1;
+    if (l == 0) l = 70; // a record's level 0 is the top level
+    return mulClamped(100, l < 1 ? 1 : l);
+}
 
 void registerRosterWords(DevServer& server) {
     server.registerWord("setHeroSet", setHeroSet, true);

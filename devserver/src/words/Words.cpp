@@ -12,6 +12,7 @@ void registerDefaultWords(DevServer& server) {
     registerHeroWords(server);
     registerClaimWords(server);
     registerGrowthWords(server);
+    registerBattleWords(server);
 }
 
 } // namespace devserver

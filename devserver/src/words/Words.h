@@ -17,5 +17,6 @@ void registerPlayerDataWords(DevServer& server);
 void registerHeroWords(DevServer& server);
 void registerGrowthWords(DevServer& server);
 void registerClaimWords(DevServer& server);
+void registerBattleWords(DevServer& server);
 
 } // namespace devserver

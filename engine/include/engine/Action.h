@@ -317,6 +317,30 @@ private:
     Ease kind_;
 };
 
+// Easing by a power: in runs t^rate (slow start), out runs t^(1/rate) (slow end).
+class EaseRateAction : public FiniteTimeAction {
+public:
+    static std::shared_ptr<EaseRateAction> create(FiniteTimeActionPtr inner, float rate, bool easeIn) {
+        return std::make_shared<EaseRateAction>(std::move(inner), rate, easeIn);
+    }
+    EaseRateAction(FiniteTimeActionPtr inner, float rate, bool easeIn);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    ActionPtr clone() const override;
+
+private:
+    FiniteTimeActionPtr inner_;
+    float rate_;
+    bool in_;
+};
+inline std::shared_ptr<EaseRateAction> easeIn(FiniteTimeActionPtr a, float rate) {
+    return EaseRateAction::create(std::move(a), rate, true);
+}
+inline std::shared_ptr<EaseRateAction> easeOut(FiniteTimeActionPtr a, float rate) {
+    return EaseRateAction::create(std::move(a), rate, false);
+}
+
 // Convenience constructors the game reads well with.
 inline std::shared_ptr<EaseAction> easeSineOut(FiniteTimeActionPtr a) { return EaseAction::create(std::move(a), Ease::SineOut); }
 inline std::shared_ptr<EaseAction> easeBackOut(FiniteTimeActionPtr a) { return EaseAction::create(std::move(a), Ease::BackOut); }

@@ -182,6 +182,9 @@ public:
 
 protected:
     void sortChildrenIfNeeded() const;
+    // The clip a clipping node sets before its children are drawn (popped with popClip):
+    // its content box unless it cuts another shape.
+    virtual void pushChildrenClip(Renderer& r, const Affine& t) const;
     void setParent(Node* p) { parent_ = p; }
 
 private:

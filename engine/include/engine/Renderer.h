@@ -58,6 +58,10 @@ public:
         drawImage(t, imageFullPath, src, imageDst, tint, grey, placeholderLabel);
     }
     virtual void pushClip(const Affine& t, const Rect& r) = 0;
+    // Clips what follows to a filled convex polygon in node space (within the clip already set),
+    // until the matching popClip. Back ends that cannot cut polygons keep this default, which
+    // clips to the polygon's bounding box.
+    virtual void pushClipPolygon(const Affine& t, const std::vector<Vec2>& pts);
     virtual void popClip() = 0;
 };
 
@@ -77,9 +81,14 @@ public:
         ++maskedCalls;
     }
     void pushClip(const Affine&, const Rect&) override { ++calls; }
+    void pushClipPolygon(const Affine&, const std::vector<Vec2>&) override {
+        ++calls;
+        ++polygonClips;
+    }
     void popClip() override { ++calls; }
     size_t calls = 0;
     size_t maskedCalls = 0;
+    size_t polygonClips = 0;
 };
 
 // Size in pixels of an image file, read once and cached; {0,0} when it cannot be read.
