@@ -192,6 +192,50 @@ exit $status
     ${VELMORA_SCRIPT_DATA}/herolist-state.json)
 set_tests_properties(velmora.hero_screens_against_devserver PROPERTIES TIMEOUT 120)
 
+# The hero details' growth: the client headless against velmora-devserver started on a copy of a prepared state,
+# then the server's state holds what the screens showed: the star risen for the souls of the old star, three
+# experience items used, the grade raised with its pieces used up.
+add_test(NAME velmora.hero_details_against_devserver
+         COMMAND sh -c [=[
+work=$(mktemp -d) || exit 1
+cp "$3" "$work/state.json"
+"$0" --port 0 --directory-port 0 --state "$work/state.json" >"$work/server.log" 2>&1 &
+server=$!
+i=0
+until grep -q 'game-port=' "$work/server.log"; do
+  i=$((i + 1))
+  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
+  sleep 0.05
+done
+game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
+directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
+env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
+    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
+    "$1" --headless --script "$2"
+status=$?
+kill $server
+wait $server
+if [ $status -eq 0 ]; then
+  python3 - "$work/state.json" <<'PY' || status=1
+import json, sys
+player = json.load(open(sys.argv[1]))["accounts"][0]["player"]
+a, b, props = player["heros"]["101"], player["heros"]["104"], player["props"]
+problems = []
+if a["star"] != 3: problems.append("101 is not at star 3")
+if props.get("50101", {}).get("num") != 10: problems.append("the souls of star 2 (50) were not taken")
+if b["grade"] != "green" or any(b["equipment_%d" % s] for s in range(1, 7)): problems.append("104's grade-up")
+if sum(v["num"] for k, v in props.items() if k.startswith("600")) != 21:
+    problems.append("not three experience items used")
+print("\n".join(problems))
+sys.exit(1 if problems else 0)
+PY
+fi
+rm -rf "$work"
+exit $status
+]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${VELMORA_SCRIPT_DATA}/details.txt
+    ${VELMORA_SCRIPT_DATA}/details-state.json)
+set_tests_properties(velmora.hero_details_against_devserver PROPERTIES TIMEOUT 120)
+
 # A new player's claims end to end: the client headless against velmora-devserver, new players past the
 # tutorial, the first heartbeat refused with 4004 so that a second account follows in the same run.
 add_test(NAME velmora.claims_against_devserver

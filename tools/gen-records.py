@@ -197,7 +197,8 @@ def goods_tables():
     for sid, name, grade, kind, value, price in (
             (60001, "小经验丹", "white", "exp", 100, 10), (60002, "中经验丹", "green", "exp", 500, 50),
             (60003, "大经验丹", "blue", "exp", 2000, 200), (60004, "特级经验丹", "purple", "exp", 8000, 800),
-            (60005, "金币袋", "green", "gold", 1000, 100), (60006, "大金币袋", "orange", "gold", 20000, 1000)):
+            (60005, "金币袋", "green", "gold", 1000, 100), (60006, "大金币袋", "orange", "gold", 20000, 1000),
+            (60007, "精炼经验丹", "green", "exp", 300, 30), (60008, "秘制经验丹", "blue", "exp", 1000, 100)):
         supplies[str(sid)] = {"id": sid, "name": name, "info": "使用后获得%d%s。" % (value, "经验" if kind == "exp" else "金币"),
                               "res": "supply_%d" % sid, "grade": grade, "sell_price": price, "type": kind, "value": value}
     write("AllEquipments.json", equipment)

@@ -38,8 +38,53 @@ std::vector<std::string> heroFace() {
                  numbered("star_state_groove", 1, 5)});
 }
 
+// The hero details screen's own names (the stats, slots, skills, bars and buttons it fills and wires).
+std::vector<std::string> detailsNames() {
+    std::vector<std::string> slots;
+    for (int i = 1; i <= 6; ++i)
+        for (const char* base : {"Button_Wp_0", "equipped_WP0", "plus_WP", "No_open_Wp0", "equip_frame_wp",
+                                 "imgEquipment", "imgEquipment1_", "equip_frame_wp1_"})
+            slots.push_back(base + std::to_string(i));
+    return join({{"hero_positionwp", "general_Panelwp", "general_information_Wp", "general_informationswitch_Wp",
+                  "genenral_Introduction_contentWP", "owner_name_Wp", "owner_level_Wp", "icon_fireWP", "icon_fan_1wp",
+                  "country_wp", "grade_progress_bgwp", "grade_progress_wp", "hero_levelwp", "fragment_progress_bgwp",
+                  "icon_fragment_1WP", "fragment_progressWP", "soul_before_numwp", "soul_after_numwp",
+                  "star_up_buttonWP", "hero_upgrade_Weaponry", "HP_num_wp", "HP_rankWp", "attack_num_wp",
+                  "attack_rank_up", "defense_num_wp", "defense_rankwp", "crit_num_wp", "crit_rank_wp",
+                  "life_recovery_numWP", "life_recovery_rankWP", "energy_recovery_numWP", "energy_recovery_rankWP",
+                  "attack_speed_rankWP", "def_mantain_numwp", "Fortune_numwp", "life_growth_numwp",
+                  "attack_growth_numwp", "defense_growth_numwp", "fighting_Num_Wp"},
+                 numbered("name_wp_", 1, 3), numbered("rank_wp_", 0, 4), numbered("star_Wp", 1, 5),
+                 numbered("dengji_", 1, 4), slots,
+                 {"icon_skill1_Wp", "icon_skill2_Wp", "icon_skill3_Wp", "icon_skill4_Wp", "icon_J1_Wp", "icon_J2_Wp",
+                  "icon_J3_Wp", "icon_J4_Wp"}});
+}
+
+std::vector<std::string> gradeUpNames() {
+    return {"OK_down_rank", "rank_up", "Panel_rank_up", "L_portrait_rank", "R_portrait_rank", "L_frame_rank",
+            "R_frame_rank", "HP_num_rank", "HPafter_num_rank", "fighting_num_rank", "fightingafter_num_rank",
+            "L_attribute_rank", "R_attribute_rank", "L_category_sword_rank", "R_category_sword_rank",
+            "upgrade_bg_rank", "rank_canvas"};
+}
+
 const std::vector<LayoutNames>& layouts() {
     static const std::vector<LayoutNames> list = {
+        {"ui/beibao_4_1.json", detailsNames()},
+        {"ui/beibao_3_1.json", {"PageView_4", "Panel_6", "hero_drawing", "left", "right"}},
+        {"ui/star_up.json",
+         join({{"OK_down", "success_star", "Panel_star_light", "L_portrait_star", "R_portrait_star", "L_frame_star",
+                "R_frame_star", "attbefore_num_star", "attafter_num_star", "att_upnum_star", "mana_num_star",
+                "manaafter_num_star", "mana_upnum_star", "lift_num_star", "liftafter_num_star", "lift_upnum_star",
+                "upgrade_bg_star", "star_canvas"},
+               numbered("Panel_star_plus", 1, 4)})},
+        {"ui/beibao_class_up_2.json", gradeUpNames()},
+        {"ui/beibao_class_up_1.json",
+         join({gradeUpNames(), {"skill_icon_rank", "new_skill_rank", "skill_explain_rank_01"}})},
+        {"ui/eat_book.json",
+         {"lv_up_eatbook", "eatbook_canvas", "frame_eatbook", "portrait_eatbook", "Attribute_eatbook",
+          "category_sword_eatbook", "LV_num_eatbook", "ProgressBar_eatbook", "Fraction_num_eatbook",
+          "Base_num_eatbook", "Point_1", "scrollView", "Button_eat_eatbook", "Button_return_eatbook",
+          "no_button_eatbook"}},
         {"ui/beibao_2_1.json",
          join({{"scrollview", "Slider", "all", "equipment", "scroll", "piece", "soul", "consumble", "item_icon",
                 "good_pan", "item_amount", "item_sell_price", "item_about", "combain_bt", "sell_bt"},
@@ -89,11 +134,21 @@ void checkSummonAnimation(const std::string& resDir, std::vector<std::string>& p
         const char* file;
         const char* event; // nullptr: none needed
     };
+    // The details screen's and its growth popups' armatures too; the star-up's and grade-up's shows carry the
+    // events their sounds play at.
     for (const Descriptor& d : {Descriptor{"Animation/choujiangguang/choujiangguang.ExportJson", nullptr},
-                                Descriptor{"Animation/choujiang/choujiang.ExportJson", "baozha"}}) {
+                                Descriptor{"Animation/choujiang/choujiang.ExportJson", "baozha"},
+                                Descriptor{"armature/ui/zhuangbei.ExportJson", nullptr},
+                                Descriptor{"Animation/button_effects/button_effects.ExportJson", nullptr},
+                                Descriptor{"Animation/button_effects_rising_star/button_effects_rising_star.ExportJson",
+                                           nullptr},
+                                Descriptor{"Animation/wujiang_shengxing/wujiang_shengxing.ExportJson", "shengxing_se01"},
+                                Descriptor{"Animation/shengji_texiao/shengji_texiao.ExportJson", "shengji_se01"},
+                                Descriptor{"armature/ui/shengxingchenggong.ExportJson", nullptr},
+                                Descriptor{"Animation/dengjitisheng/dengjitisheng.ExportJson", nullptr}}) {
         std::string text;
         if (!readText(resDir + "/" + d.file, text)) {
-            problems.push_back(std::string(d.file) + ": missing; the hero list's summon plays it");
+            problems.push_back(std::string(d.file) + ": missing; a hero screen plays it");
             continue;
         }
         std::optional<engine::Json> root = engine::parseJson(text);
@@ -111,7 +166,7 @@ void checkSummonAnimation(const std::string& resDir, std::vector<std::string>& p
                 found = found || (e.is_object() && e.value("name", "") == d.event);
         if (!found)
             problems.push_back(std::string(d.file) + ": its first movement has no frame event \"" + d.event +
-                               "\"; the summon's card waits for it");
+                               "\"; the screen that plays it waits for it");
     }
 }
 

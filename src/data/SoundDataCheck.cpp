@@ -173,7 +173,11 @@ const std::vector<FixedSound>& fixedSounds() {
         {"open door", "the battle loading screen's door"},
         {"skill/wanjianqifa_att", "the many-swords skill"},
         {"good_wujiang", "a hero card turning up"},
-        {"level_up", "a hero row of the battle result rising a level"},
+        {"shengxing", "the star-up show's frame event"},
+        {"shengji", "the grade-up show's frame event"},
+        {"pinjie_up", "a star-up's and a grade-up's result popup"},
+        {"level_up", "a level passed in the levelling bar, or by a hero row of the battle result"},
+        {"chuan_zhuangbei", "the equip show of the hero details"},
     };
     return kSounds;
 }

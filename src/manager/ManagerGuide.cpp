@@ -40,7 +40,9 @@ void ManagerGuide::initData(const engine::Json& reply) {
     s_complete_value = initJsonField(reply, "guide", "");
 }
 
-void ManagerGuide::nextGuideStep(engine::Scene*) {}
+void ManagerGuide::nextGuideStep(engine::Node*, const SceneValue&) {}
+
+void ManagerGuide::removeArrow(engine::Node*) {}
 
 bool ManagerGuide::isGuideDoing() const {
     return false;

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "SceneValue.h"
 #include "base/BaseGuide.h"
 #include "engine/Json.h"
 
 namespace engine {
-class Scene;
+class Node;
 }
 
 class BaseGenerals;
@@ -32,8 +33,12 @@ public:
 
     // The login reply's progress string (`guide`) becomes the working copy.
     virtual void initData(const engine::Json& reply);
-    // Starts the first unfinished guide or advances the current one on the scene (none: continue without one).
-    virtual void nextGuideStep(engine::Scene* scene);
+    // Starts the first unfinished guide or advances the current one. root is the node in which the next step
+    // looks for its button (a popup's layer, or the scene); none: continue without one. data is the scene data
+    // a step that changes scene may hand on.
+    virtual void nextGuideStep(engine::Node* root = nullptr, const SceneValue& data = {});
+    // Takes the arrow and its text box off the root (the first found of each); nothing without a root.
+    virtual void removeArrow(engine::Node* root);
     // From the start of a guide until its current step is finished.
     virtual bool isGuideDoing() const;
     // The step being shown; none while no guide runs.

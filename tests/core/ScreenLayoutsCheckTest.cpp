@@ -29,8 +29,12 @@ protected:
         fs::create_directories(res);
         fs::copy(from / "ui", res / "ui", fs::copy_options::recursive);
         fs::create_directories(res / "Animation");
-        for (const char* a : {"choujiang", "choujiangguang"})
+        for (const char* a : {"choujiang", "choujiangguang", "button_effects", "button_effects_rising_star",
+                              "wujiang_shengxing", "shengji_texiao", "dengjitisheng"})
             fs::copy(from / "Animation" / a, res / "Animation" / a, fs::copy_options::recursive);
+        fs::create_directories(res / "armature/ui");
+        for (const char* a : {"zhuangbei.ExportJson", "shengxingchenggong.ExportJson"})
+            fs::copy(from / "armature/ui" / a, res / "armature/ui" / a);
     }
     void TearDown() override { fs::remove_all(res.parent_path()); }
     void replace(const std::string& rel, const std::string& from, const std::string& to) {
@@ -57,7 +61,7 @@ TEST_F(CopiedTree, EachFaultIsNamedWithItsFile) {
                             "ui/wuqikuliebiao_liebiao2.json: no widget \"Button_can_summon\"; its screen looks it up",
                             "ui/employment_popup.json: missing",
                             "Animation/choujiang/choujiang.ExportJson: its first movement has no frame event "
-                            "\"baozha\"; the summon's card waits for it"));
+                            "\"baozha\"; the screen that plays it waits for it"));
 }
 
 } // namespace

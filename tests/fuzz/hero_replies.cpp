@@ -1,13 +1,16 @@
 // Arbitrary replies to the hero list's summon and to the garrison's posting
-// and withdrawal, with the list up: the request is answered with the input's
-// text, the summon's animation and card are played out and confirmed. Nothing
-// may crash and no sanitizer may speak; a reply the server did not accept, or
-// a summon reply without a record of the summoned hero, leaves the roster, the
-// inventory and the garrison as they were.
+// and withdrawal, with the list up, and to the details screen's star-up,
+// grade-up and levelling, with the details and its popups up: the request is
+// answered with the input's text, the animations, cards and result popups are
+// played out and confirmed. Nothing may crash and no sanitizer may speak; a
+// reply the server did not accept, or a summon, star-up or grade-up reply
+// without a record of its hero, leaves the roster, the inventory and the
+// garrison as they were, and a refused levelling puts its uses back.
 //
-// Input: one byte choosing the request (a summon of 102 or 105, the posting of
-// 104, the withdrawal of 101) and the status of a reply that is no object, then
-// the reply's text.
+// Input: one byte choosing the request (without 0x40: a summon of 102 or 105,
+// the posting of 104, the withdrawal of 101; with it: the star-up, grade-up or
+// levelling of 101) and the status of a reply that is no object, then the
+// reply's text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +33,7 @@
 #include "manager/ManagerGood.h"
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
+#include "ui/hero/GeneralsDetails.h"
 #include "ui/hero/GeneralsList.h"
 #include "util/ValueFunctions.h"
 
@@ -45,12 +49,26 @@ engine::Json heroRecord(int id, int level, int ap) {
     return h;
 }
 
+// 101 wears every piece its grade needs, so that its grade-up may be asked.
+engine::Json wearingHero() {
+    engine::Json h = heroRecord(101, 12, 100);
+    const int pieces[4] = {20111, 20120, 20130, 20140};
+    for (int slot = 1; slot <= 4; ++slot)
+        h["equipment_" + std::to_string(slot)] = pieces[slot - 1];
+    return h;
+}
+
 // The player of every input: three heroes, souls for two summons, 101 posted.
 const engine::Json& playerReply() {
     static const engine::Json reply = {
         {"heros",
-         {{"101", heroRecord(101, 12, 100)}, {"104", heroRecord(104, 8, 90)}, {"107", heroRecord(107, 8, 95)}}},
-        {"props", {{"50102", {{"num", 30}}}, {"50105", {{"num", 35}}}, {"20111", {{"num", 1}}}}},
+         {{"101", wearingHero()}, {"104", heroRecord(104, 8, 90)}, {"107", heroRecord(107, 8, 95)}}},
+        {"props",
+         {{"50102", {{"num", 30}}},
+          {"50105", {{"num", 35}}},
+          {"20111", {{"num", 1}}},
+          {"50101", {{"num", 30}}},
+          {"60002", {{"num", 5}}}}},
         {"heroSets", {{"1", {101, 104, nullptr}}}},
         {"employInfo", {{"heros", {{"hero_id_1", 101}, {"hero_id_2", 0}}}}}};
     return reply;
@@ -61,6 +79,7 @@ void loadPlayer() {
     g_scenesequence = SceneSequence::getInstance();
     ManagerUserData::getInstance();
     UserData::getInstance().setUserLevel(10);
+    UserData::getInstance().setHeroMaxLevel(15);
     ManagerGood::getInstance();
     ManagerWeapon& roster = ManagerWeapon::getInstance();
     roster.iniWeaponPlayerList(playerReply());
@@ -96,6 +115,11 @@ struct Snapshot {
     bool owns102 = false, owns105 = false;
     int souls102 = 0, souls105 = 0;
     std::vector<int> posted;
+    // Hero 101 and what its growth uses.
+    int star = 0, grade = 0, level = 0;
+    long long exp = 0;
+    int souls101 = 0, items = 0;
+    std::vector<int> slots;
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -108,10 +132,61 @@ Snapshot snapshot() {
     s.souls102 = g_managergood->getHoldBaseGoogNumById(50102);
     s.souls105 = g_managergood->getHoldBaseGoogNumById(50105);
     s.posted = g_managerfinghtconfig->getGeneralsData();
+    if (auto h = g_managerweapon->getObjectWeaponWidthId(101)) {
+        s.star = h->getStarCurrent();
+        s.grade = h->getRankType();
+        s.level = h->getLevelCurrent();
+        s.exp = h->getExperienceCurrent();
+        for (int slot = 1; slot <= 6; ++slot)
+            s.slots.push_back(h->getEquipmentState(slot));
+    }
+    s.souls101 = g_managergood->getHoldBaseGoogNumById(50101);
+    s.items = g_managergood->getHoldBaseGoogNumById(60002);
     return s;
 }
 
 } // namespace
+
+// The star-up (0), grade-up (1) or levelling (2, 3) of 101 from its details screen, answered with the body.
+static int growth(int op, const std::string& body) {
+    auto details = GeneralsDetails::create(g_managerweapon->getObjectWeaponWidthId(101));
+    engine::Director::getInstance().replaceScene(details->getScene());
+    frames(2);
+    const Snapshot before = snapshot();
+    g_sent.clear();
+    if (op == 0) {
+        details->onStarUp(engine::ui::Helper::seekWidgetByName(details->widget_info, "star_up_buttonWP").get());
+    } else if (op == 1) {
+        details->onGradeUp(engine::ui::Helper::seekWidgetByName(details->widget_info, "hero_upgrade_Weaponry").get());
+    } else {
+        tapIfShown("grade_progress_bgwp");
+        frames(3);
+        tapIfShown("Button_eat_eatbook");
+        tapIfShown("Button_eat_eatbook");
+        tapIfShown("no_button_eatbook");
+    }
+    if (g_sent.size() != 1) std::abort(); // each asks the server once
+    handleHttpCompletion(g_sent.front(), engine::HttpResponse{true, 200, body, ""});
+    // The show, its result popup and its confirmation.
+    frames(40);
+    tapIfShown("OK_down");
+    tapIfShown("OK_down_rank");
+    frames(3);
+
+    std::optional<engine::Json> reply = engine::parseJson(body);
+    const bool object = reply && reply->is_object();
+    const engine::Json* status = object ? jsonMember(*reply, "status") : nullptr;
+    const bool accepted = object && (!status || (status->is_number() && status->get<double>() == 200.0));
+    const engine::Json* hero = accepted ? jsonMember(*reply, "hero") : nullptr;
+    const bool usable = hero && hero->is_object() && initJsonField<int>(*hero, "heroid", -1) == 101;
+    const bool unchanged = op <= 1 ? !usable : !accepted;
+    if (unchanged && g_managerweapon && !(snapshot() == before)) std::abort();
+
+    details.reset();
+    g_sent.clear();
+    frames(3, 1.1f);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogSink([](std::string_view) {});
@@ -148,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!g_managerweapon || !(snapshot() == kBaseline)) loadPlayer();
     if (!(snapshot() == kBaseline)) std::abort(); // the player every input starts from
+    if (data[0] & 0x40) return growth(data[0] & 3, body);
     auto list = GeneralsList::create();
     engine::Director::getInstance().replaceScene(list->getScene());
     frames(2);

@@ -100,10 +100,10 @@ struct PlayerState {
 struct StepGuide : ManagerGuide {
     bool doing = false;
     BaseGuide step;
-    std::vector<engine::Scene*> steps;
+    std::vector<engine::Node*> steps;
     bool isGuideDoing() const override { return doing; }
     const BaseGuide* getGuideStepCurent() const override { return &step; }
-    void nextGuideStep(engine::Scene* scene) override { steps.push_back(scene); }
+    void nextGuideStep(engine::Node* scene, const SceneValue&) override { steps.push_back(scene); }
 };
 
 class HeroScreensTest : public ::testing::Test {

@@ -22,7 +22,7 @@ struct GuideStandIn : ManagerGuide {
     BaseGuide step{0, 1};
     bool isGuideDoing() const override { return doing; }
     const BaseGuide* getGuideStepCurent() const override { return doing ? &step : nullptr; }
-    void nextGuideStep(engine::Scene* scene) override {
+    void nextGuideStep(engine::Node* scene, const SceneValue&) override {
         ++nextSteps;
         withScene = scene != nullptr;
     }

@@ -16,8 +16,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 struct RecordingGuide : ManagerGuide {
-    std::vector<engine::Scene*> steps;
-    void nextGuideStep(engine::Scene* scene) override { steps.push_back(scene); }
+    std::vector<engine::Node*> steps;
+    void nextGuideStep(engine::Node* scene, const SceneValue&) override { steps.push_back(scene); }
 };
 
 class HeroCardTest : public RewardsTest {

@@ -8,6 +8,7 @@
 #include "scene/BaiLong.h"
 #include "scene/BattleSettlement.h"
 #include "scene/BattleStartData.h"
+#include "ui/hero/GeneralsDetailsData.h"
 
 namespace screens_test {
 
@@ -54,6 +55,15 @@ const std::vector<ScreenSample>& screenSamples() {
         {g_enum_scene_id::WEAPON_CONFING_INFO},
         {g_enum_scene_id::GENERALS_LIST},
         {g_enum_scene_id::BACKPACK},
+        // The new player's strongest hero, pushed as the hero list pushes it.
+        {g_enum_scene_id::GENERALS_DETAILS,
+         [] {
+             auto data = std::make_shared<GeneralsDetailsData>();
+             auto owned = g_managerweapon->getAllPlayerHeroList(0);
+             data->hero = owned->empty() ? nullptr : owned->front();
+             return SceneValue(data);
+         },
+         true},
         {g_enum_scene_id::EMAIL_SCENE},
         {g_enum_scene_id::DAILYTASK_SCENE},
         {g_enum_scene_id::ACHIEVEMENT_SCENE},

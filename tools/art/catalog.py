@@ -20,6 +20,7 @@ import effects
 import figures
 import interface
 import claims
+import details
 import pictures
 import result
 import skilleffects
@@ -170,6 +171,10 @@ def all_jobs():
     for out, svg in result.pictures():
         jobs.append(Job(out, svg, "tools/art/result.py"))
     for out, desc in result.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in details.pictures():
+        jobs.append(Job(out, svg, "tools/art/details.py"))
+    for out, desc in details.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)

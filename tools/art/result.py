@@ -1,6 +1,5 @@
 """The pictures of the battle's result scene and of the dragon-boss encounter: the dragon's alarm
-(the dragon's head in red and the warning banner), the encounter card, the two weak-point marks, and
-the level-up effect of a hero row ("dengjitisheng": a rising burst and the words)."""
+(the dragon's head in red and the warning banner), the encounter card, and the two weak-point marks."""
 import math
 
 from style import GOLD, OUTLINE, Svg, mix
@@ -69,25 +68,7 @@ def strong_mark():
     return s
 
 
-def level_burst():
-    s = Svg(220, 220)
-    g = s.radial([(0, "#ffffff", 1), (0.35, "#fff0a0", 0.85), (0.75, "#ffc040", 0.35), (1, "#ff9020", 0)])
-    s.circle(110, 110, 108, fill=g, stroke=None)
-    s.poly(star_points(110, 110, 80, 30, 8), fill="#fff8d0", stroke=None, opacity="0.8")
-    return s
 
-
-def level_word():
-    s = Svg(220, 70)
-    s.text(110, 54, "升级!", 50, "#fff3a0", stroke="#8a3a06", width=7)
-    return s
-
-
-def level_arrow():
-    s = Svg(60, 80)
-    s.poly([(30, 4), (56, 40), (40, 40), (40, 76), (20, 76), (20, 40), (4, 40)],
-           fill=s.linear([(0, "#c8ff8a"), (1, "#3aa832")]), width=3)
-    return s
 
 
 def exp_bar():
@@ -106,50 +87,11 @@ def pictures():
         ("pavoui/bailong/card_bg.png", card_bg()),
         ("ui/point_of_junction.png", weak_mark()),
         ("ui/point_of_junction_sanjiao.png", strong_mark()),
-        ("Animation/dengjitisheng/dengjitisheng_art/burst.png", level_burst()),
-        ("Animation/dengjitisheng/dengjitisheng_art/word.png", level_word()),
-        ("Animation/dengjitisheng/dengjitisheng_art/arrow.png", level_arrow()),
     ]
 
 
-def dengjitisheng():
-    """One level gained: a burst that swells and fades, an arrow that climbs, the words popping up."""
-    burst = [{"time": 0, "x": 0, "y": 0, "scaleX": 0.2, "scaleY": 0.2, "opacity": 255},
-             {"time": 0.25, "x": 0, "y": 0, "scaleX": 0.9, "scaleY": 0.9, "opacity": 220},
-             {"time": 0.9, "x": 0, "y": 0, "scaleX": 1.2, "scaleY": 1.2, "opacity": 0}]
-    arrow = [{"time": 0, "x": 0, "y": -30, "scaleX": 1, "scaleY": 1, "opacity": 0},
-             {"time": 0.2, "x": 0, "y": 0, "scaleX": 1, "scaleY": 1, "opacity": 255},
-             {"time": 0.9, "x": 0, "y": 50, "scaleX": 1, "scaleY": 1, "opacity": 0}]
-    word = [{"time": 0, "x": 0, "y": 20, "scaleX": 2.0, "scaleY": 2.0, "opacity": 0},
-            {"time": 0.15, "x": 0, "y": 20, "scaleX": 0.9, "scaleY": 0.9, "opacity": 255},
-            {"time": 0.25, "x": 0, "y": 20, "scaleX": 1.0, "scaleY": 1.0, "opacity": 255},
-            {"time": 0.9, "x": 0, "y": 50, "scaleX": 1.0, "scaleY": 1.0, "opacity": 0}]
-    return {"name": "dengjitisheng", "fps": 30, "boundingBox": {"x": -110, "y": -110, "w": 220, "h": 220},
-            "bones": {"burst": {"x": 0, "y": 0, "opacity": 0}, "arrow": {"x": 0, "y": 0, "opacity": 0},
-                      "word": {"x": 0, "y": 20, "opacity": 0}},
-            "displays": [{"bone": "burst", "image": "dengjitisheng_art/burst.png"},
-                         {"bone": "arrow", "image": "dengjitisheng_art/arrow.png"},
-                         {"bone": "word", "image": "dengjitisheng_art/word.png"}],
-            "movements": {"dengjitisheng": {"duration": 0.9,
-                                            "bones": {"burst": burst, "arrow": arrow, "word": word}}}}
-
-
-def centred(desc):
-    """The drawing's box starts at the armature's origin, so that an anchor at (0.5, 0.5) puts its centre
-    on the node's position, as the result rows place it."""
-    box = desc["boundingBox"]
-    dx, dy = -box["x"], -box["y"]
-    box["x"], box["y"] = 0, 0
-    for bone in desc["bones"].values():
-        bone["x"] += dx
-        bone["y"] += dy
-    for movement in desc["movements"].values():
-        for keys in movement["bones"].values():
-            for k in keys:
-                k["x"] += dx
-                k["y"] += dy
-    return desc
 
 
 def descriptors():
-    return [("Animation/dengjitisheng/dengjitisheng.ExportJson", centred(dengjitisheng()))]
+    # the hero row's level-up effect is the hero details' "dengjitisheng"
+    return []

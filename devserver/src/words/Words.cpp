@@ -11,6 +11,7 @@ void registerDefaultWords(DevServer& server) {
     registerPlayerDataWords(server);
     registerHeroWords(server);
     registerClaimWords(server);
+    registerGrowthWords(server);
     registerBattleWords(server);
     registerSettlementWords(server);
 }

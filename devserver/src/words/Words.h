@@ -15,6 +15,7 @@ void registerRosterWords(DevServer& server);
 void registerLoginWords(DevServer& server);
 void registerPlayerDataWords(DevServer& server);
 void registerHeroWords(DevServer& server);
+void registerGrowthWords(DevServer& server);
 void registerClaimWords(DevServer& server);
 void registerBattleWords(DevServer& server);
 void registerSettlementWords(DevServer& server);

@@ -1,0 +1,268 @@
+// The words that grow an owned hero: its star (souls), its grade (the worn pieces)
+// and its level (experience items). Each keeps the stored record's stats as the
+// tables imply them: the grade row's values, plus (level - 1) x the star's growth
+// for HP, attack and defence, plus the bonuses of every worn piece (the record's
+// equipment_<slot> holds the piece's id), since the client takes the worn share
+// off the totals. Neither the star-up nor the grade-up charges gold: the client
+// tests and takes none.
+#include "PlayerState.h"
+#include "WordHelpers.h"
+#include "Words.h"
+#include "devserver/DevServer.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace devserver {
+namespace {
+
+constexpr int kCodeNoSuchHero = 7207;    // "此武将不存在"
+constexpr int kCodeTopStar = 7203;       // "已经升星至顶级，无法升星武将"
+constexpr int kCodeTooFewSouls = 5213;   // "将魂不足"
+constexpr int kCodeIncomplete = 7006;    // "装备错误或者装备不齐全,无法进阶武将"
+constexpr int kCodeTooFewItems = 8001;   // "经验书不足"
+constexpr int kCodeNotAnItem = 8002;     // "经验书错误"
+constexpr int kCodeTopLevel = 7205;      // "已经升级至顶级，无法升级"
+constexpr int kTopStar = 5;
+constexpr int kTopGrade = 11;
+constexpr int kSlots = 6;
+constexpr std::int64_t kAchAdvanced = 3;
+constexpr std::int64_t kAchRisingStar = 4;
+
+const char* const kStats[] = {"ap", "dp", "hp", "violence", "health_recover", "magic_recover",
+                              "luck", "attack_speed", "defense_sustain"};
+const char* const kGradeKeys[] = {"white", "green", "green1", "blue", "blue1", "blue2",
+                                  "purple", "purple1", "purple2", "purple3", "orange"};
+
+std::int64_t intOr(const Json& object, const char* key, std::int64_t fallback) {
+    return intField(object, key).value_or(fallback);
+}
+
+double numberOr(const Json& object, const char* key, double fallback) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number()) return fallback;
+    const double v = it->get<double>();
+    return std::isfinite(v) ? v : fallback;
+}
+
+Json rounded(double v) {
+    const double r = std::round(v * 100) / 100;
+    if (r == std::floor(r) && std::fabs(r) < 9e15) return Json(static_cast<std::int64_t>(r));
+    return Json(r);
+}
+
+std::vector<const Json*> heroRows(const Json& table, std::int64_t heroId) {
+    std::vector<const Json*> rows;
+    if (!table.is_array()) return rows;
+    for (const Json& row : table)
+        if (row.is_object() && intOr(row, "heroid", -1) == heroId) rows.push_back(&row);
+    return rows;
+}
+
+const Json* rowOf(const Json& table, const std::string& id) {
+    if (!table.is_object()) return nullptr;
+    auto it = table.find(id);
+    return it != table.end() && it->is_object() ? &*it : nullptr;
+}
+
+int gradeOf(const Json& record) {
+    auto it = record.find("grade");
+    if (it == record.end() || !it->is_string()) return 1;
+    for (int g = 1; g <= kTopGrade; ++g)
+        if (*it == kGradeKeys[g - 1]) return g;
+    return 1;
+}
+
+std::int64_t heldOf(const Json& player, const std::string& goodId) {
+    auto props = player.find("props");
+    if (props == player.end() || !props->is_object()) return 0;
+    auto good = props->find(goodId);
+    if (good == props->end() || !good->is_object()) return 0;
+    return intOr(*good, "num", 0);
+}
+
+void take(Json& player, const std::string& goodId, std::int64_t n) {
+    Json& props = objectMember(player, "props");
+    const std::int64_t left = subClamped(heldOf(player, goodId), n);
+    if (left > 0)
+        props[goodId] = Json{{"num", left}};
+    else
+        props.erase(goodId);
+}
+
+// The record's stats from its grade, star, level and worn pieces.
+void restat(const DevServer& server, Json& record) {
+    const std::int64_t heroId = intOr(record, "heroid", 0);
+    const std::vector<const Json*> grades = heroRows(resTable(server, "json/HeroGradeTable.json"), heroId);
+    const std::vector<const Json*> growth = heroRows(resTable(server, "json/HeroGrowupTable.json"), heroId);
+    const Json empty = Json::object();
+    const int grade = gradeOf(record);
+    const std::int64_t star = intOr(record, "star", 1);
+    std::int64_t level = intOr(record, "level", 1);
+    if (level == 0) level = 70;
+    const Json& row = grade >= 1 && std::size_t(grade) <= grades.size() ? *grades[std::size_t(grade - 1)] : empty;
+    const Json& grow = star >= 1 && std::size_t(star) <= growth.size() ? *growth[std::size_t(star - 1)] : empty;
+    std::map<std::string, double> value;
+    for (const char* stat : kStats)
+        value[stat] = numberOr(row, stat, 0);
+    const double steps = double(std::max<std::int64_t>(level, 1) - 1);
+    value["hp"] += steps * numberOr(grow, "k_hp", 0);
+    value["ap"] += steps * numberOr(grow, "k_ap", 0);
+    value["dp"] += steps * numberOr(grow, "k_dp", 0);
+    const Json& pieces = resTable(server, "json/AllEquipments.json");
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const std::int64_t piece = intOr(record, ("equipment_" + std::to_string(slot)).c_str(), 0);
+        if (piece == 0) continue;
+        if (const Json* p = rowOf(pieces, std::to_string(piece)))
+            for (const char* stat : kStats)
+                value[stat] += numberOr(*p, stat, 0);
+    }
+    for (const auto& [stat, v] : value)
+        record[stat] = rounded(v);
+}
+
+// The owned hero's stored record, or null.
+Json* ownedHero(RequestContext& c, std::int64_t heroId) {
+    Json& heros = objectMember(c.account->player, "heros");
+    auto it = heros.find(std::to_string(heroId));
+    return it != heros.end() && it->is_object() ? &*it : nullptr;
+}
+
+// One more on the account's open achievement of the kind (for ADVANCED, the one whose grade is reached).
+void countAchievement(const DevServer& server, Json& player, std::int64_t kind, std::int64_t grade) {
+    Json& open = objectMember(player, "achievements");
+    const Json& table = resTable(server, "json/achievement_info.json");
+    if (!table.is_array()) return;
+    for (const Json& row : table) {
+        if (!row.is_object() || intOr(row, "type", 0) != kind) continue;
+        if (kind == kAchAdvanced && intOr(row, "conditions_2", 0) != grade) continue;
+        const std::string id = std::to_string(intOr(row, "id", 0));
+        if (!open.contains(id)) continue;
+        open[id] = addClamped(wholeNumber(open[id], 0), 1);
+        return;
+    }
+}
+
+Json upHeroStar(RequestContext& c) {
+    const auto heroId = intField(c.data, "heroId");
+    if (!heroId) return errorReply(kCodeMalformedRequest);
+    Json* hero = ownedHero(c, *heroId);
+    if (!hero) return errorReply(kCodeNoSuchHero);
+    const std::int64_t star = intOr(*hero, "star", 1);
+    if (star >= kTopStar) return errorReply(kCodeTopStar);
+    const Json* row = rowOf(resTable(c.server, "json/AllHeros.json"), std::to_string(*heroId));
+    const Json& stars = resTable(c.server, "json/HeroStarUpTable.json");
+    std::int64_t need = 0;
+    if (stars.is_array())
+        for (const Json& r : stars)
+            if (r.is_object() && intOr(r, "star", 0) == star) need = intOr(r, "soul_num", 0);
+    const std::string soul = std::to_string(row ? intOr(*row, "soul", 0) : 0);
+    Json& player = c.account->player;
+    if (heldOf(player, soul) < need) return errorReply(kCodeTooFewSouls);
+    take(player, soul, need);
+    (*hero)["star"] = star + 1;
+    restat(c.server, *hero);
+    countAchievement(c.server, player, kAchRisingStar, 0);
+    return Json{{"hero", *hero}};
+}
+
+Json upHeroGrade(RequestContext& c) {
+    const auto heroId = intField(c.data, "heroId");
+    if (!heroId) return errorReply(kCodeMalformedRequest);
+    Json* hero = ownedHero(c, *heroId);
+    if (!hero) return errorReply(kCodeNoSuchHero);
+    const int grade = gradeOf(*hero);
+    if (grade >= kTopGrade) return errorReply(kCodeIncomplete);
+    const std::vector<const Json*> grades = heroRows(resTable(c.server, "json/HeroGradeTable.json"), *heroId);
+    if (std::size_t(grade) >= grades.size()) return errorReply(kCodeIncomplete);
+    const Json& row = *grades[std::size_t(grade - 1)];
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const std::string key = "equipment_" + std::to_string(slot);
+        if (intOr(row, key.c_str(), 0) != 0 && intOr(*hero, key.c_str(), 0) == 0) return errorReply(kCodeIncomplete);
+    }
+    const Json& next = *grades[std::size_t(grade)];
+    auto key = next.find("grade");
+    (*hero)["grade"] = key != next.end() && key->is_string() ? key->get<std::string>() : kGradeKeys[grade];
+    for (int slot = 1; slot <= kSlots; ++slot)
+        (*hero)["equipment_" + std::to_string(slot)] = 0;
+    restat(c.server, *hero);
+    countAchievement(c.server, c.account->player, kAchAdvanced, grade + 1);
+    return Json{{"hero", *hero}};
+}
+
+Json upHeroLevel(RequestContext& c) {
+    const auto heroId = intField(c.data, "heroId");
+    auto supplys = c.data.find("supplys");
+    if (!heroId || supplys == c.data.end() || !supplys->is_array()) return errorReply(kCodeMalformedRequest);
+    Json* hero = ownedHero(c, *heroId);
+    if (!hero) return errorReply(kCodeNoSuchHero);
+    Json& player = c.account->player;
+    const Json& items = resTable(c.server, "json/AllSupplys.json");
+
+    std::map<std::string, std::int64_t> uses;
+    double gained = 0;
+    for (const Json& entry : *supplys) {
+        if (!entry.is_object()) return errorReply(kCodeNotAnItem);
+        auto id = entry.find("propid");
+        const std::string propid = id != entry.end() && id->is_string() ? id->get<std::string>() : "";
+        const Json* item = rowOf(items, propid);
+        if (!item || item->value("type", "") != "exp") return errorReply(kCodeNotAnItem);
+        const std::int64_t num = intOr(entry, "num", 0);
+        if (num < 1) return errorReply(kCodeTooFewItems);
+        uses[propid] = addClamped(uses[propid], num);
+        if (heldOf(player, propid) < uses[propid]) return errorReply(kCodeTooFewItems);
+        gained += double(num) * numberOr(*item, "value", 0);
+    }
+
+    const Json& levels = resTable(c.server, "json/HeroLevelUpTable.json");
+    const std::int64_t lastLevel = levels.is_array() ? std::int64_t(levels.size()) : 0;
+    auto need = [&](std::int64_t level) -> std::int64_t {
+        if (level < 1 || level > lastLevel) return 0;
+        return intOr(levels[std::size_t(level - 1)], "exp", 0);
+    };
+    std::int64_t heroCap = lastLevel;
+    const Json& playerLevels = resTable(c.server, "json/PlayerLevelUpTable.json");
+    const std::int64_t playerLevel = intOr(player, "level", 1);
+    if (playerLevels.is_array() && playerLevel >= 1 && std::size_t(playerLevel) <= playerLevels.size())
+        heroCap = intOr(playerLevels[std::size_t(playerLevel - 1)], "hero_level_limit", lastLevel);
+    // As the client tests it: a level above a cap, or at one with a full bar, takes no more;
+    // a level whose need is 0 (or that the table lacks) holds like a cap.
+    auto blocked = [&](std::int64_t e, std::int64_t l) {
+        if (l > heroCap || l > lastLevel) return true;
+        if (l == heroCap || l == lastLevel || need(l) <= 0) return e >= need(l);
+        return false;
+    };
+    auto atCap = [&](std::int64_t l) { return l >= heroCap || l >= lastLevel || need(l) <= 0; };
+
+    std::int64_t level = intOr(*hero, "level", 1);
+    if (level == 0) level = 70;
+    std::int64_t exp = intOr(*hero, "exp", 0);
+    if (blocked(exp, level)) return errorReply(kCodeTopLevel);
+    for (const auto& [propid, num] : uses)
+        take(player, propid, num);
+    exp = addClamped(exp, static_cast<std::int64_t>(gained));
+    while (need(level) <= exp) {
+        if (atCap(level)) {
+            exp = std::max<std::int64_t>(need(level), 0);
+            break;
+        }
+        exp -= need(level);
+        ++level;
+    }
+    (*hero)["level"] = level;
+    (*hero)["exp"] = exp;
+    restat(c.server, *hero);
+    return Json{{"hero", *hero}};
+}
+
+} // namespace
+
+void registerGrowthWords(DevServer& server) {
+    server.registerWord("upHeroStar", upHeroStar, true);
+    server.registerWord("upHeroGrade", upHeroGrade, true);
+    server.registerWord("upHeroLevel", upHeroLevel, true);
+}
+
+} // namespace devserver
