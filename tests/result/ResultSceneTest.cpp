@@ -26,7 +26,7 @@ using engine::Json;
 class RecordingGuide : public ManagerGuide {
 public:
     bool isGuideDoing() const override { return true; }
-    void nextGuideStep(engine::Scene*) override { ++steps; }
+    void nextGuideStep(engine::Node*, const SceneValue&) override { ++steps; }
     int steps = 0;
 };
 
