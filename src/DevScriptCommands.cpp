@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "DevGallery.h"
+#include "JsonConfig.h"
+#include "LoadingFight.h"
 #include "GameGlobal.h"
 #include "LoadgameUI.h"
 #include "SceneSwitcher.h"
@@ -15,10 +17,17 @@
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/ScriptRunner.h"
+#include "http/HttpApi.h"
+#include "http/HttpJson.h"
+#include "http/HttpTip.h"
+#include "manager/ManagerFightConfig.h"
 #include "manager/ManagerGood.h"
 #include "manager/ManagerLevel.h"
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
+#include "scene/BattleStageScene.h"
+#include "scene/BattleStart.h"
+#include "util/ValueFunctions.h"
 #include "sound/Sound.h"
 #include "ui/ChangeInfo.h"
 #include "ui/TopInfo.h"
@@ -49,6 +58,50 @@ std::optional<int> sceneId(const std::string& text) {
     for (int i = 1; i <= g_enum_scene_id::kCount; ++i)
         if (getSceneIdName(i) == text) return i;
     return std::nullopt;
+}
+
+// The activity's row of "ActivityBase.json" (its camp rule); null when none.
+engine::Json activityOf(long long activityId) {
+    engine::Json base = getJsonData(g_enum_n_json_file_name_id::BASE_ACTIVITIES);
+    if (const Json* list = jsonMember(base, "Activity"); list && list->is_array())
+        for (const Json& row : *list)
+            if (initJsonField(row, "id", 0LL) == activityId) return row;
+    return nullptr;
+}
+
+// Sends the start request of a battle with the current formation and no hired hero, and
+// starts the battle from the accepted reply, as the team confirmation does.
+void sendBattleStart(bool activity, const engine::Json& row) {
+    const int curSet = ManagerFightConfig::getInstance().getCurrentFightIndex();
+    const long long battleId = initJsonField(row, "id", 0LL);
+    engine::Json body = {{"battleId", battleId}};
+    if (!activity) body["xinshou"] = isTutorialBattleRunning() ? 1 : 0;
+    body["curSet"] = curSet;
+    // Made before the request, as the team confirmation makes it with its screen.
+    auto loading = LoadingFight::create();
+    sendHttpJson(activity ? g_enum_http_api_id::DO_USER_ACTIVITIES : g_enum_http_api_id::USER_DO_BATTLE, body,
+                 [activity, row, curSet, loading](bool ok, const engine::Json& reply) {
+                     if (!ok) {
+                         loading->close();
+                         setHttpTip(jsonMember(reply, "msg"));
+                         return;
+                     }
+                     BattleStartCompletion with;
+                     with.battle = row;
+                     with.curSet = curSet;
+                     with.activity = activity;
+                     if (activity) {
+                         with.stageId = initJsonField(row, "activity_id", 0LL);
+                         with.defaultBattle = false;
+                         engine::Json base = activityOf(with.stageId);
+                         if (auto c = initJsonField(base, "countries", 0); c > 0) with.countries = c;
+                     } else {
+                         with.stageId = initJsonField(row, "stage", 0LL);
+                         with.elite = initJsonField(row, "is_extra", 0) != 0;
+                         with.defaultBattle = true;
+                     }
+                     startBattle(completeBattleStart(reply, with), loading);
+                 });
 }
 
 } // namespace
@@ -206,4 +259,29 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         ui.addBottomMenu(scene, w.size() == 2 ? w[1] : "");
         return true;
     });
+    for (bool activity : {false, true}) {
+        const std::string word = activity ? "start-activity" : "start-battle";
+        runner.registerCommand(word, [activity, word](engine::ScriptRunner&, const std::string& args,
+                                                      std::string& failure) {
+            std::optional<long long> id = number(args);
+            engine::Json row;
+            if (id && activity) {
+                auto table = getJsonTable(g_enum_n_json_file_name_id::DETAILED_ACTIVITIES);
+                if (const Json* r = jsonMember(*table, std::to_string(*id))) row = *r;
+            } else if (id) {
+                if (auto r = ManagerLevel::getInstance().getBattlesByKey(std::to_string(*id))) row = *r;
+            }
+            if (!row.is_object()) {
+                failure = word + ": expected the id of a battle of " +
+                          (activity ? "ActivityLDTable.json" : "AllBattles.json") + ", found '" + args + "'";
+                return false;
+            }
+            if (!g_manageruserdata) {
+                failure = word + ": no player is logged in";
+                return false;
+            }
+            sendBattleStart(activity, row);
+            return true;
+        });
+    }
 }

@@ -13,6 +13,9 @@
 //                                          locks count them (rows of a list in order)
 //   show-player-info                       the player-information popup on the running scene, as the home
 //                                          page's head icon opens it
+//   start-battle BATTLE_ID                 "userDoBattle" for a battle of "AllBattles.json" with the current
+//                                          formation and no hired hero; the battle starts from the reply
+//   start-activity BATTLE_ID               the same with "userDoActivity" for a battle of "ActivityLDTable.json"
 namespace engine {
 class ScriptRunner;
 }

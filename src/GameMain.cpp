@@ -74,6 +74,7 @@ void beginFromFreshState() {
     g_manageruserdata.reset();
     g_managerheartbeat.reset();
     g_managerguide.reset();
+    ManagerGuide::installBattleGuide();
     g_managertask.reset();
     g_managermail.reset();
     g_managermidastouch.reset();

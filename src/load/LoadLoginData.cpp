@@ -37,8 +37,6 @@
 Json result_config;
 Json allScene;
 Json battleSoundEft;
-engine::ArmaturePtr bigAttackButtonEft01;
-engine::ArmaturePtr bigAttackButtonEft02;
 
 namespace {
 
@@ -106,12 +104,8 @@ void warmBattleResources() {
     warmArmature("boss_appear.ExportJson", "boss_appear");
     warmArmature("attack.ExportJson", "attack", false);
     warmArmature("attack_2.ExportJson", "attack_2", false);
-    bigAttackButtonEft01 = engine::FileUtils::getInstance().isFileExist("attack.ExportJson")
-                               ? engine::Armature::create("attack")
-                               : nullptr;
-    bigAttackButtonEft02 = engine::FileUtils::getInstance().isFileExist("attack_2.ExportJson")
-                               ? engine::Armature::create("attack_2")
-                               : nullptr;
+    // Only the data: the riposte button's two armatures are made by each battle's set-up, in
+    // that battle's own layer (one node cannot stand in two scenes).
     warmArmature("gongji.ExportJson", "gongji");
     warmArmature("fangyu.ExportJson", "fangyu");
     warmLayout(g_enum_n_ui_file_name_id::BATTLE_FILE);

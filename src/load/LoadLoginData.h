@@ -46,9 +46,6 @@ extern engine::Json allScene;                 // res/battleground/battleScene.js
 extern engine::Json battleSoundEft;           // BATTLE_SOUND_CONFIG
 // (g_data_config, the battle tunables, is declared with the shared definitions.)
 
-// One instance of each attack-button effect, kept for the battle screen.
-extern engine::ArmaturePtr bigAttackButtonEft01;
-extern engine::ArmaturePtr bigAttackButtonEft02;
 
 // The user id of the last login of this run, as text ("" before the first).
 const std::string& lastLoginAccount();

@@ -4,6 +4,7 @@
 // touch locks) comes with its own screens and fills these in.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/BaseGuide.h"
 #include "engine/Json.h"
@@ -11,6 +12,8 @@
 namespace engine {
 class Scene;
 }
+
+class BaseGenerals;
 
 class ManagerGuide {
 public:
@@ -37,6 +40,14 @@ public:
     virtual const BaseGuide* getGuideStepCurent() const;
     // Called every frame by the global tick: ends a timed pause step once its time has passed.
     virtual void updateGuide();
+    // The tutorial battle's heroes by slot 1-4: temporary heroes 1051 and 1006 in slots 1
+    // and 2, slots 3 and 4 empty; their portraits go into formation 1's portrait list for
+    // the active-skill cut-in. A hero the tables cannot build leaves its slot empty.
+    virtual std::vector<std::shared_ptr<BaseGenerals>> getGuideGenerals();
+
+    // The battle actors' tutorial seam (BattleGuide) answers from g_managerguide from now on,
+    // so that the battle scene and the actors always agree on whether the tutorial battle runs.
+    static void installBattleGuide();
 };
 
 // Made by the login load; a logout keeps it, so its step state carries over to the next login of that account.

@@ -14,6 +14,7 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
+import battleicons
 import battleset
 import effects
 import figures
@@ -151,6 +152,8 @@ def all_jobs():
         descriptors.append((os.path.join(RES, out), desc))
     for out, svg in battleset.pictures():
         jobs.append(Job(out, svg, "tools/art/battleset.py"))
+    for out, svg in battleicons.pictures():
+        jobs.append(Job(out, svg, "tools/art/battleicons.py"))
     for out, desc in battleset.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for out, svg in skilleffects.pictures():
