@@ -60,7 +60,8 @@ bool endsWith(const std::string& s, std::string_view tail) {
 // Layouts: res/ui/**/*.json and any *.layout.json; each must load with no problem.
 size_t checkLayouts(const fs::path& res, Problems& problems) {
     auto files = filesUnder(res, [](const std::string& rel) {
-        return (rel.rfind("ui/", 0) == 0 && endsWith(rel, ".json")) || endsWith(rel, ".layout.json");
+        return (rel.rfind("ui/", 0) == 0 && endsWith(rel, ".json")) || endsWith(rel, ".layout.json") ||
+               (rel.rfind("pavoui/bailong/", 0) == 0 && endsWith(rel, ".ExportJson"));
     });
     for (auto& rel : files) {
         std::ifstream in(res / rel, std::ios::binary);
@@ -102,7 +103,7 @@ std::string readAll(const fs::path& p) {
 // tables whose root is a descriptor's ("animations" or "movements").
 size_t checkAnimationDescriptors(const fs::path& res, Problems& problems) {
     auto files = filesUnder(res, [&](const std::string& rel) {
-        if (rel.rfind("ui/", 0) == 0) return false;
+        if (rel.rfind("ui/", 0) == 0 || rel.rfind("pavoui/bailong/", 0) == 0) return false;
         if (endsWith(rel, ".skel.json") || endsWith(rel, ".arm.json") || endsWith(rel, ".ExportJson")) return true;
         if (!endsWith(rel, ".json") || rel.rfind("json/", 0) == 0 || endsWith(rel, ".layout.json")) return false;
         auto root = engine::parseJson(readAll(res / rel));
