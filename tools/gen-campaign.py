@@ -36,7 +36,8 @@ MONSTERS = read("AllMonsters.json")
 GOODS = set()
 for table in ("AllEquipments.json", "AllScrolls.json", "AllFragments.json", "AllSouls.json", "AllSupplys.json"):
     GOODS.update(int(k) for k in read(table))
-HEROES = sorted(int(k) for k in read("AllHeros.json"))
+# Only the heroes a player can own drop or are given away: the tutorial's lent heroes (isok 2) are not.
+HEROES = sorted(int(k) for k, row in read("AllHeros.json").items() if row.get("isok") == 1)
 
 
 def good(gid):

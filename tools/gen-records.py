@@ -5,13 +5,18 @@ five goods tables. The committed JSON is the source of truth; this script is how
 the sample game was laid out, and rerunning it rewrites those files.
 
     tools/gen-records.py [output-dir]   (default: res/json)
+    tools/gen-records.py --guide-heroes [output-dir]
+        writes only the tutorial heroes' rows into the tables already there,
+        leaving every other row as it stands
 """
 import json
 import math
 import os
 import sys
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "res", "json")
+ARGS = [a for a in sys.argv[1:] if a != "--guide-heroes"]
+GUIDE_ONLY = "--guide-heroes" in sys.argv[1:]
+OUT = ARGS[0] if ARGS else os.path.join(os.path.dirname(__file__), "..", "res", "json")
 
 KINDS = ["sword", "spear", "fan", "bow"]
 ELEMENTS = ["earth", "fire", "water", "wind", "light", "dark"]
@@ -57,40 +62,61 @@ KIND_BASE = {
 }
 
 
+# The first battle's two heroes: lent for the tutorial only. `isok` 2 lets the hero factory build them while
+# the not-owned list (and so the summon list) takes `isok` 1 rows alone. Each borrows the skills of a playable
+# hero of its weapon kind and is stronger than a new recruit, so that a new player wins that battle.
+# id, name, weapon kind, element, camp, initial star, summon souls, info, skills of, strength
+GUIDE_HEROES = [
+    (1051, "岳铮", "sword", "earth", "shu", 1, 30, "护送新人的老剑客，剑下从不留情。", 101, 1.6),
+    (1006, "苏芷", "fan", "water", "wu", 1, 30, "随行的医者，扇下清泉能疗伤。", 108, 1.6),
+]
+
+
+def hero_rows(hid, name, kind, element, camp, star, souls, info, isok=1, strength=1.0):
+    """The rows of one hero: (AllHeros row, HeroProtos key and row, growth rows, grade rows)."""
+    arm = "hero_%d" % hid
+    hero = {
+        "id": hid, "name": name, "info": info, "icon": "head_%d" % hid, "soul": 50000 + hid,
+        "soul_num": souls, "bloc": camp, "nature": element, "type": kind, "skin": "generals_%d" % hid,
+        "armature": arm, "star": star, "isok": isok,
+        "chuzhan_pos_x": -20 + (hid % 5) * 8, "chuzhan_pos_y": 40 + (hid % 3) * 10,
+        "xiangxi_pos_x": 0, "xiangxi_pos_y": 60 + (hid % 4) * 5,
+    }
+    effects = {}
+    for key, what in (("effectsAttack", "attack"), ("effectsHurt", "hurt"), ("effectsDefense", "defense")):
+        effects[key] = {e: {"effectArmatureFile": "res/armature/effect/%s_%s.json" % (what, e),
+                            "effectArmatureName": "%s_%s" % (what, e)} for e in ELEMENTS}
+    proto = {"armatureFile": arm, **effects}
+    ap, dp, hp, growth, atk_cd, def_cd = KIND_BASE[kind]
+    rare = (1.1 if souls >= 50 else 1.0) * strength
+    growup, grades = [], []
+    for s in range(1, 6):
+        f = 1 + 0.25 * (s - 1)
+        growup.append({"heroid": hid, "star": s, "k_ap": r(growth[0] * f * rare), "k_dp": r(growth[1] * f * rare),
+                       "k_hp": r(growth[2] * f * rare)})
+    for g in range(1, 12):
+        f = (1 + 0.2 * (g - 1)) * rare
+        row = {"heroid": hid, "grade": GRADE_KEYS[g - 1]}
+        for slot in range(1, 7):
+            row["equipment_%d" % slot] = equipment_needed(g, slot, kind)
+        row.update({
+            "ap": r(ap * f), "dp": r(dp * f), "hp": r(hp * f),
+            "violence": 50 + 10 * (g - 1), "health_recover": 20 + 6 * (g - 1), "magic_recover": 10 + (g - 1),
+            "luck": 5 + g, "attack_speed": r(atk_cd - 0.04 * (g - 1)), "defense_charge": r(def_cd - 0.08 * (g - 1)),
+            "defense_sustain": r(1 + 0.05 * (g - 1)),
+        })
+        grades.append(row)
+    return hero, (arm, proto), growup, grades
+
+
 def hero_tables():
     heroes, protos, growup, grades = {}, {}, [], []
-    for (hid, name, kind, element, camp, star, souls, info) in HEROES:
-        arm = "hero_%d" % hid
-        heroes[str(hid)] = {
-            "id": hid, "name": name, "info": info, "icon": "head_%d" % hid, "soul": 50000 + hid,
-            "soul_num": souls, "bloc": camp, "nature": element, "type": kind, "skin": "generals_%d" % hid,
-            "armature": arm, "star": star, "isok": 1,
-            "chuzhan_pos_x": -20 + (hid % 5) * 8, "chuzhan_pos_y": 40 + (hid % 3) * 10,
-            "xiangxi_pos_x": 0, "xiangxi_pos_y": 60 + (hid % 4) * 5,
-        }
-        effects = {}
-        for key, what in (("effectsAttack", "attack"), ("effectsHurt", "hurt"), ("effectsDefense", "defense")):
-            effects[key] = {e: {"effectArmatureFile": "res/armature/effect/%s_%s.json" % (what, e),
-                                "effectArmatureName": "%s_%s" % (what, e)} for e in ELEMENTS}
-        protos[arm] = {"armatureFile": arm, **effects}
-        ap, dp, hp, growth, atk_cd, def_cd = KIND_BASE[kind]
-        rare = 1.1 if souls >= 50 else 1.0
-        for s in range(1, 6):
-            f = 1 + 0.25 * (s - 1)
-            growup.append({"heroid": hid, "star": s, "k_ap": r(growth[0] * f * rare), "k_dp": r(growth[1] * f * rare),
-                           "k_hp": r(growth[2] * f * rare)})
-        for g in range(1, 12):
-            f = (1 + 0.2 * (g - 1)) * rare
-            row = {"heroid": hid, "grade": GRADE_KEYS[g - 1]}
-            for slot in range(1, 7):
-                row["equipment_%d" % slot] = equipment_needed(g, slot, kind)
-            row.update({
-                "ap": r(ap * f), "dp": r(dp * f), "hp": r(hp * f),
-                "violence": 50 + 10 * (g - 1), "health_recover": 20 + 6 * (g - 1), "magic_recover": 10 + (g - 1),
-                "luck": 5 + g, "attack_speed": r(atk_cd - 0.04 * (g - 1)), "defense_charge": r(def_cd - 0.08 * (g - 1)),
-                "defense_sustain": r(1 + 0.05 * (g - 1)),
-            })
-            grades.append(row)
+    for entry in [h + (1, 1.0) for h in HEROES] + [h[:8] + (2, h[9]) for h in GUIDE_HEROES]:
+        hero, (arm, proto), g, gr = hero_rows(*entry)
+        heroes[str(hero["id"])] = hero
+        protos[arm] = proto
+        growup += g
+        grades += gr
     write("AllHeros.json", heroes)
     write("HeroProtos.json", protos)
     write("HeroGrowupTable.json", growup)
@@ -148,6 +174,13 @@ def bonuses(g, slot):
     return b
 
 
+def soul_row(hid, name, n):
+    sid = 50000 + hid
+    return {"id": sid, "name": name + "魂石", "info": "集齐%d个可召唤%s。" % (n, name), "res": "soul_%d" % hid,
+            "grade": "purple" if n >= 50 else "blue", "sell_price": 100,
+            "guide": "在精英关卡和神龙挑战中获得。" if n >= 50 else None}
+
+
 def goods_tables():
     equipment, scrolls, fragments, souls, supplies = {}, {}, {}, {}, {}
     pieces = []
@@ -189,11 +222,8 @@ def goods_tables():
                                        "res": "fragment_%d" % pid, "grade": goods_grade(g), "sell_price": 2 * g * g}
         row.update(mats)
         equipment[str(pid)] = row
-    for (hid, name, kind, element, camp, star, n, info) in HEROES:
-        sid = 50000 + hid
-        souls[str(sid)] = {"id": sid, "name": name + "魂石", "info": "集齐%d个可召唤%s。" % (n, name), "res": "soul_%d" % hid,
-                           "grade": "purple" if n >= 50 else "blue", "sell_price": 100,
-                           "guide": "在精英关卡和神龙挑战中获得。" if n >= 50 else None}
+    for (hid, name, kind, element, camp, star, n, info) in HEROES + [h[:8] for h in GUIDE_HEROES]:
+        souls[str(50000 + hid)] = soul_row(hid, name, n)
     for sid, name, grade, kind, value, price in (
             (60001, "小经验丹", "white", "exp", 100, 10), (60002, "中经验丹", "green", "exp", 500, 50),
             (60003, "大经验丹", "blue", "exp", 2000, 200), (60004, "特级经验丹", "purple", "exp", 8000, 800),
@@ -506,6 +536,7 @@ def skill_tables():
                 if p:
                     effects.append(p)
             base.append(row)
+    base += guide_skill_rows(base)
     write("HeroSkillBaseInfo.json", base)
     write("HeroSkillEffectInfo.json", effects)
     # Every value the enumerations define is used somewhere.
@@ -514,6 +545,48 @@ def skill_tables():
     assert {e["trigger_type"] for e in effects} == set(range(1, 21))
     assert {e["trigger_event_type1"] for e in effects} == set(range(1, 21))
     assert {e["condition_type1"] for e in effects} == set(range(1, 15))
+
+
+def guide_skill_rows(base):
+    """The tutorial heroes' skills: their model hero's rows under the tutorial hero's id. The effect packages,
+    icons and animations are shared, so the effect table gains no row."""
+    rows = []
+    for h in GUIDE_HEROES:
+        hid, model = h[0], h[8]
+        for row in base:
+            if row["generals_id"] == model:
+                rows.append(dict(row, skill_id=hid * 10 + row["skill_id"] % 10, generals_id=hid))
+    return rows
+
+
+def guide_heroes_only():
+    """Replaces the tutorial heroes' rows in the tables already written, and touches no other row."""
+    ids = {h[0] for h in GUIDE_HEROES}
+
+    def load(name):
+        with open(os.path.join(OUT, name), encoding="utf-8") as f:
+            return json.load(f)
+
+    heroes, protos = load("AllHeros.json"), load("HeroProtos.json")
+    growup = [x for x in load("HeroGrowupTable.json") if x["heroid"] not in ids]
+    grades = [x for x in load("HeroGradeTable.json") if x["heroid"] not in ids]
+    for h in GUIDE_HEROES:
+        hero, (arm, proto), g, gr = hero_rows(*h[:8], isok=2, strength=h[9])
+        heroes[str(h[0])] = hero
+        protos[arm] = proto
+        growup += g
+        grades += gr
+    souls = load("AllSouls.json")
+    for h in GUIDE_HEROES:
+        souls[str(50000 + h[0])] = soul_row(h[0], h[1], h[6])
+    base = [x for x in load("HeroSkillBaseInfo.json") if x["generals_id"] not in ids]
+    base += guide_skill_rows(base)
+    write("AllHeros.json", heroes)
+    write("HeroProtos.json", protos)
+    write("HeroGrowupTable.json", growup)
+    write("HeroGradeTable.json", grades)
+    write("AllSouls.json", souls)
+    write("HeroSkillBaseInfo.json", base)
 
 
 # ---------------------------------------------------------------- monsters
@@ -584,6 +657,9 @@ def monster_tables():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
+    if GUIDE_ONLY:
+        guide_heroes_only()
+        sys.exit(0)
     hero_tables()
     goods_tables()
     skill_tables()

@@ -409,7 +409,7 @@ std::vector<std::string> checkRecordTables() {
         r.enumName("type", g_enum_n_generals_type::kNames);
         r.enumName("nature", g_enum_n_generals_attribute_type::kNames);
         r.enumName("bloc", g_enum_n_generals_camp::kNames);
-        r.enumValue("isok", std::array<int, 2>{0, 1});
+        r.enumValue("isok", std::array<int, 3>{0, 1, 2});
         if (auto star = r.integer("star"); star && (*star < 1 || *star > g_generals_star_max_num))
             r.problem("field \"star\" is outside 1..5");
         r.integer("soul_num");

@@ -169,7 +169,7 @@ TEST(Generals, GradeValuesStarGrowthAndNeededEquipment) {
 TEST(Generals, BuiltFromTheSampleTables) {
     testsupport::useRepoData();
     auto tables = testsupport::RecordTables::load();
-    ASSERT_EQ(tables->heroIds().size(), 12u);
+    ASSERT_EQ(tables->heroIds().size(), 14u); // the twelve playable heroes and the tutorial's two
     std::set<int> kinds, attributes;
     for (int id : tables->heroIds()) {
         auto h = tables->buildHero(id);

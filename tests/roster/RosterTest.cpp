@@ -9,6 +9,7 @@
 
 #include "GameGlobal.h"
 #include "JsonConfig.h"
+#include "ResPath.h"
 #include "base/BaseSkill.h"
 #include "base/BaseSkillPackage.h"
 
@@ -179,6 +180,40 @@ TEST_F(RosterTest, HeroesJoiningTheRoster) {
     for (auto& p : temp->getBaseSkillByIndex(1)->t_base_skill_page)
         EXPECT_EQ(p->n_level, 1);
     EXPECT_EQ(temp->getBaseSkillByIndex(2)->getLevel(), 0);
+}
+
+// The tutorial's two lent heroes: the factory builds them with their figures, they are
+// stronger than the recruit whose skills they borrow, and no login lists them as heroes
+// to summon, owned or not.
+TEST_F(RosterTest, TutorialHeroesAreBuiltButNeverListed) {
+    struct Case {
+        int id;
+        int skillsOf;
+    } cases[] = {{1051, 101}, {1006, 108}};
+    roster->iniWeaponPlayerList({{"heros", Json::array({heroRecord(101)})}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto temp = roster->addGeneralsInfoTempById(c.id);
+        ASSERT_TRUE(temp);
+        EXPECT_EQ(temp->getId(), c.id);
+        EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(getResPathStringHeroProtosByName(temp->getIconName())))
+            << temp->getIconName();
+        auto node = ManagerWeapon::createWeaponWidthArmature(*temp);
+        ASSERT_TRUE(node);
+        EXPECT_FALSE(node->isEmpty());
+        EXPECT_EQ(temp->getBaseSkillByIndex(1)->getLevel(), 1);
+
+        auto recruit = roster->addGeneralsInfoTempById(c.skillsOf);
+        ASSERT_TRUE(recruit);
+        EXPECT_EQ(temp->getType(), recruit->getType());
+        EXPECT_GT(temp->getAttack(), recruit->getAttack());
+        EXPECT_GT(temp->getHp(), recruit->getHp());
+        EXPECT_EQ(temp->getBaseSkillByIndex(1)->getName(), recruit->getBaseSkillByIndex(1)->getName());
+
+        EXPECT_FALSE(roster->isHoldHeroById(c.id));
+    }
+    EXPECT_EQ(idsOf(*roster->getAllPlayerNoHeroList(0)), without(kAllHeroes, {101}));
+    EXPECT_EQ(roster->getAllGeneralsNum(), 12);
 }
 
 // Every record the factory makes is a copy of one prototype per hero: the copies

@@ -47,7 +47,7 @@ def names():
     for s in skills:
         element = HERO_ELEMENT.get(s["generals_id"], "light")
         if s.get("generals_effect"):
-            skill[s["generals_effect"]] = element
+            skill.setdefault(s["generals_effect"], element)  # a borrowed skill keeps its owner's colours
         for k in ("effect_id1", "effect_id2", "effect_id3"):
             p = packages.get(s.get(k))
             if not p:
