@@ -128,7 +128,12 @@ def skill_icon(element, slot, hue):
 def skill_icons():
     heroes = load("json/AllHeros.json")
     out = []
+    drawn = set()
     for row in load("json/HeroSkillBaseInfo.json"):
+        # A skill the tutorial heroes borrow keeps the icon of the hero that owns it (the first row naming it).
+        if row["icon"] in drawn:
+            continue
+        drawn.add(row["icon"])
         hero = heroes.get(str(row.get("generals_id")), {})
         element = hero.get("nature", "earth")
         if element not in ELEMENT:
