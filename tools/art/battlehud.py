@@ -2,11 +2,13 @@
 bars, the hero slots, the attack, defence and pause buttons, the clock, gold and chest
 counters, the combo counter and its boosts; and its four animations: the attack and defence
 charge glows ("gongji", "fangyu") and the victory and defeat words ("zhandoushengli",
-"zhandoushibai").
+"zhandoushibai", under res/armature/ui/).
 """
 from style import Svg
 
 HUD = "pavoui/zhandouzhong/"
+# The result words are found under res/armature/ui/ by their file name.
+RESULT = "armature/ui/"
 INK = "#2a1406"
 
 
@@ -152,10 +154,10 @@ def pictures():
         (HUD + "buff_tip.png", buff_tip()),
         (HUD + "gongji_art/glow.png", glow("#ffb060", "#ff6a1a")),
         (HUD + "fangyu_art/glow.png", glow("#a0e0ff", "#2a8aff")),
-        (HUD + "zhandoushengli_art/banner.png", result_banner("#ffd060", "#c0600a")),
-        (HUD + "zhandoushengli_art/word.png", word("战斗胜利", 420, 120, 96, "#fff6c0", "#ffb020", "#5a2a00")),
-        (HUD + "zhandoushibai_art/banner.png", result_banner("#7a7a8a", "#2a2a3a")),
-        (HUD + "zhandoushibai_art/word.png", word("战斗失败", 420, 120, 96, "#e0e0f0", "#8a8aa0", "#1a1a2a")),
+        (RESULT + "zhandoushengli_art/banner.png", result_banner("#ffd060", "#c0600a")),
+        (RESULT + "zhandoushengli_art/word.png", word("战斗胜利", 420, 120, 96, "#fff6c0", "#ffb020", "#5a2a00")),
+        (RESULT + "zhandoushibai_art/banner.png", result_banner("#7a7a8a", "#2a2a3a")),
+        (RESULT + "zhandoushibai_art/word.png", word("战斗失败", 420, 120, 96, "#e0e0f0", "#8a8aa0", "#1a1a2a")),
     ]
 
 
@@ -196,6 +198,6 @@ def descriptors():
     return [
         (HUD + "gongji.ExportJson", charge_glow("gongji", "Animation1")),
         (HUD + "fangyu.ExportJson", charge_glow("fangyu", "fangyuani")),
-        (HUD + "zhandoushengli.ExportJson", result("zhandoushengli", "game_win")),
-        (HUD + "zhandoushibai.ExportJson", result("zhandoushibai", "game_fail")),
+        (RESULT + "zhandoushengli.ExportJson", result("zhandoushengli", "game_win")),
+        (RESULT + "zhandoushibai.ExportJson", result("zhandoushibai", "game_fail")),
     ]
