@@ -25,7 +25,8 @@ void usage(std::FILE* out) {
                  "  --res DIR           the game's data directory (default %s)\n"
                  "  --new-player-guide G  the tutorial progress a new player starts with (nine 0/1, default 000000000)\n"
                  "  --fault W:CODE[:N]  refuse the word W once with CODE, after N normal answers (default 0);\n"
-                 "                      may be given more than once\n",
+                 "                      may be given more than once\n"
+                 "  --bailong-every N   every N-th won normal battle grants a dragon-boss encounter (default 3, 0 = never)\n",
                  kDefaultGamePort, kDefaultDirectoryPort, VELMORA_DEVSERVER_RES);
 }
 
@@ -100,6 +101,12 @@ int main(int argc, char** argv) {
             options.newPlayerGuide = value;
             ok = options.newPlayerGuide.size() == 9 &&
                  options.newPlayerGuide.find_first_not_of("01") == std::string::npos;
+        }
+        else if (arg == "--bailong-every") {
+            char* end = nullptr;
+            const long n = std::strtol(value, &end, 10);
+            ok = end != value && *end == '\0' && n >= 0 && n <= 1000000;
+            options.bailongEvery = int(n);
         }
         else if (arg == "--fault") {
             CommandLineFault fault;

@@ -25,6 +25,8 @@
 #include "manager/ManagerLevel.h"
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
+#include "scene/BaiLong.h"
+#include "scene/BattleResultSample.h"
 #include "scene/BattleStageScene.h"
 #include "scene/BattleStart.h"
 #include "util/ValueFunctions.h"
@@ -195,6 +197,29 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         engine::NodePtr card = LuckDrawGenerls::create()->showGenerlsInfo(hero, owned, owned ? *n[1] : 0, nullptr);
         scene->addChild(card, g_enum_n_global_order_value::LAYER);
         if (g_sound) g_sound->playEffect("good_wujiang");
+        return true;
+    });
+    runner.registerCommand("show-result", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::vector<int> ids;
+        for (const std::string& w : words(args))
+            if (auto n = number(w)) ids.push_back(int(*n));
+        auto data = ids.empty() ? nullptr : sampleBattleResult(ids, 12);
+        if (!data || !data->generals[0]) {
+            failure = "show-result: expected the ids of up to four heroes of the hero table, found '" + args + "'";
+            return false;
+        }
+        GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::GAME_BATTLE_RESULT_SCENE, data);
+        return true;
+    });
+    runner.registerCommand("show-bailong", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::optional<long long> id = number(args);
+        if (!id) {
+            failure = "show-bailong: expected a dragon id of AllBLMonsters.json, found '" + args + "'";
+            return false;
+        }
+        auto encounter = std::make_shared<BaiLongEncounter>();
+        encounter->bailong = {{"monster", {{"id", *id}}}, {"record", {{"id", 1}}}};
+        GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::NBBOSS_ENTER_SCENE, encounter);
         return true;
     });
     runner.registerCommand("show-goods-details", [](engine::ScriptRunner&, const std::string& args,

@@ -8,6 +8,9 @@
 //   level-up N                             the experience that raises the player N levels, granted as a
 //                                          reward grants it: the level-up pop-up on the running scene
 //   show-hero-card HERO [SOULS]            the hero card of a new hero, or with SOULS of an owned one
+//   show-result HERO...                    the result scene of a won battle of these heroes (sample rewards,
+//                                          twelve goods, one revive)
+//   show-bailong DRAGON                    the dragon-boss encounter of that dragon
 //   show-goods-details GOOD [COUNT]        the goods details of a good, as a goods icon opens them
 //   tap-nth NAME K                         a tap on the K-th node of that name, counted as the tutorial's
 //                                          locks count them (rows of a list in order)

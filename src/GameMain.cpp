@@ -238,8 +238,9 @@ const std::vector<std::string>& gameSearchPaths() {
         "res/monster_ossel", "res/effect/critical", "res/ui", "res/ui/mailbox_fairy", "res/fonts",
         "res/pavoui/click_to_start_the_game", "res/portrait", "res/level/scene", "res/level/boss", "res/loading", "src",
         "src/game", "src/scene", "src/json", "layer", "res/sound/skill", "res/monster_ossel/",
-        // Appended by the game's own modules: the configuration tables, the hero actor's battle effects.
-        "res/json", "res/effect/battle/",
+        // Appended by the game's own modules: the configuration tables, the hero actor's battle effects,
+        // the dragon-boss encounter's layouts.
+        "res/json", "res/effect/battle/", "res/pavoui/bailong/",
         // The battle module's: its HUD effects, sounds and boss entrance, and the backgrounds' scene effects.
         "res/effect/effect_attack_button/", "res/sound/", "res/effect/boss_appear1/", "res/effect/boss_appear/",
         "res/effect/attack_2/", "res/effect/scene_eft/",

@@ -58,7 +58,7 @@ bool endsWith(const std::string& s, std::string_view tail) {
 }
 
 // The layouts found by bare name through the "res/pavoui/" search path: the .ExportJson files
-// directly in that folder (its subfolders hold animations).
+// directly in that folder (its subfolders hold animations, but for the dragon battle's).
 bool isPavoLayout(const std::string& rel) {
     return rel.rfind("pavoui/", 0) == 0 && rel.find('/', 7) == std::string::npos && endsWith(rel, ".ExportJson");
 }
@@ -67,7 +67,7 @@ bool isPavoLayout(const std::string& rel) {
 size_t checkLayouts(const fs::path& res, Problems& problems) {
     auto files = filesUnder(res, [](const std::string& rel) {
         return (rel.rfind("ui/", 0) == 0 && endsWith(rel, ".json")) || endsWith(rel, ".layout.json") ||
-               isPavoLayout(rel);
+               isPavoLayout(rel) || (rel.rfind("pavoui/bailong/", 0) == 0 && endsWith(rel, ".ExportJson"));
     });
     for (auto& rel : files) {
         std::ifstream in(res / rel, std::ios::binary);
@@ -109,7 +109,7 @@ std::string readAll(const fs::path& p) {
 // outside the layouts and the tables whose root is a descriptor's ("animations" or "movements").
 size_t checkAnimationDescriptors(const fs::path& res, Problems& problems) {
     auto files = filesUnder(res, [&](const std::string& rel) {
-        if (rel.rfind("ui/", 0) == 0 || isPavoLayout(rel)) return false;
+        if (rel.rfind("ui/", 0) == 0 || rel.rfind("pavoui/bailong/", 0) == 0 || isPavoLayout(rel)) return false;
         if (endsWith(rel, ".skel.json") || endsWith(rel, ".arm.json") || endsWith(rel, ".ExportJson")) return true;
         if (!endsWith(rel, ".json") || rel.rfind("json/", 0) == 0 || endsWith(rel, ".layout.json")) return false;
         auto root = engine::parseJson(readAll(res / rel));

@@ -189,6 +189,7 @@ struct DevServer::Impl {
     DevServer& owner;
     DevServerOptions options;
     ServerClock clock;
+    std::atomic<int> bailongEvery{3};
 
     httplib::Server gameHttp;
     httplib::Server directoryHttp;
@@ -227,7 +228,9 @@ struct DevServer::Impl {
     std::atomic<bool> gameLoopEnded{false};
     std::atomic<bool> directoryLoopEnded{false};
 
-    Impl(DevServer& server, DevServerOptions opts) : owner(server), options(std::move(opts)) {}
+    Impl(DevServer& server, DevServerOptions opts) : owner(server), options(std::move(opts)) {
+        bailongEvery.store(options.bailongEvery < 0 ? 0 : options.bailongEvery);
+    }
 
     // httplib's stop() reaches only a loop that has begun, so wait until each
     // listener thread is inside its loop (or already out of it).
@@ -541,6 +544,10 @@ void DevServer::stop() {
 DevServer::Ports DevServer::ports() const {
     return impl_->ports;
 }
+
+int DevServer::bailongEvery() const { return impl_->bailongEvery.load(); }
+
+void DevServer::setBailongEvery(int n) { impl_->bailongEvery.store(n < 0 ? 0 : n); }
 
 const DevServerOptions& DevServer::options() const {
     return impl_->options;

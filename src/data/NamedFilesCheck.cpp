@@ -263,7 +263,7 @@ void goods(Check& c) {
 
 // Files the game loads by a fixed name.
 void fixedFiles(Check& c) {
-    static const std::array<std::pair<const char*, const char*>, 10> kFiles = {{
+    static const std::array<std::pair<const char*, const char*>, 15> kFiles = {{
         {"title cover", "res/Animation/fengmiandonghua/fengmiandonghua.ExportJson"},
         {"title prompt", "click_to_start_the_game.ExportJson"},
         {"critical effect", "res/effect/battle/effect_critical.ExportJson"},
@@ -274,6 +274,11 @@ void fixedFiles(Check& c) {
         {"premium currency icon", "REWARD_TYPE_5.png"},
         {"chosen icon's frame", "icon_pitch_down_2.png"},
         {"tutorial skip button", "tiaoguo.png"},
+        {"result level-up effect", "res/Animation/dengjitisheng/dengjitisheng.ExportJson"},
+        {"dragon weak point", "res/ui/point_of_junction.png"},
+        {"dragon strong point", "res/ui/point_of_junction_sanjiao.png"},
+        {"dragon alarm", "res/pavoui/bailong/long_Alarm_01.ExportJson"},
+        {"dragon card", "res/pavoui/bailong/name_bg_1.ExportJson"},
     }};
     for (const auto& [what, file] : kFiles)
         c.need("battle and title", what, "the file", file);

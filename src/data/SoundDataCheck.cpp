@@ -173,6 +173,7 @@ const std::vector<FixedSound>& fixedSounds() {
         {"open door", "the battle loading screen's door"},
         {"skill/wanjianqifa_att", "the many-swords skill"},
         {"good_wujiang", "a hero card turning up"},
+        {"level_up", "a hero row of the battle result rising a level"},
     };
     return kSounds;
 }

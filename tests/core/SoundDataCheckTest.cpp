@@ -155,7 +155,7 @@ TEST_F(SoundTree, AChangedRecipeOrGeneratorMakesEveryFileItMadeStale) {
     write("tools/gen.py", "generator, version 2\n");
     found = problems();
     ASSERT_EQ(found.size(), entries.size());
-    EXPECT_EQ(found.back(), "sound/good_wujiang.mp3" + stale);
+    EXPECT_EQ(found.back(), "sound/" + std::string(fixedSounds().back().name) + ".mp3" + stale);
 
     TearDown();
     SetUp();

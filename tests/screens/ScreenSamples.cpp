@@ -1,10 +1,42 @@
 #include "ScreenSamples.h"
 
 #include "GameGlobal.h"
+#include "base/BaseGenerals.h"
+#include "base/RewardBundle.h"
 #include "engine/Json.h"
+#include "manager/ManagerWeapon.h"
+#include "scene/BaiLong.h"
+#include "scene/BattleSettlement.h"
 #include "scene/BattleStartData.h"
 
 namespace screens_test {
+
+namespace {
+// A won battle of the sample player's first heroes: each a level up, two goods dropped twice.
+SceneValue battleResultSample() {
+    auto data = std::make_shared<BattleResultData>();
+    data->star = 3;
+    data->rewardGold = 240;
+    data->rewardExp = 120;
+    auto owned = ManagerWeapon::getInstance().getAllPlayerHeroList(0);
+    for (size_t i = 0; owned && i < owned->size() && i < 3; ++i) {
+        const auto& hero = (*owned)[i];
+        data->generals[i] = hero;
+        data->generals_data.push_back(
+            {{"heroid", hero->getId()}, {"level", hero->getLevelCurrent() + 1}, {"exp", 0}});
+    }
+    for (int id : {20111, 40211, 20111}) data->rewardGoods.push_back({{createRewardGood(id, 1), 1}});
+    data->battleDelailed.useTime = 95;
+    data->battleDelailed.resurrectionTimes = 1;
+    return data;
+}
+
+SceneValue bailongSample() {
+    auto encounter = std::make_shared<BaiLongEncounter>();
+    encounter->bailong = {{"monster", {{"id", 8001}}}, {"record", {{"id", 1}}}};
+    return encounter;
+}
+} // namespace
 
 const std::vector<ScreenSample>& screenSamples() {
     static const std::vector<ScreenSample> samples = {
@@ -25,6 +57,8 @@ const std::vector<ScreenSample>& screenSamples() {
         {g_enum_scene_id::EMAIL_SCENE},
         {g_enum_scene_id::DAILYTASK_SCENE},
         {g_enum_scene_id::ACHIEVEMENT_SCENE},
+        {g_enum_scene_id::GAME_BATTLE_RESULT_SCENE, battleResultSample},
+        {g_enum_scene_id::NBBOSS_ENTER_SCENE, bailongSample},
     };
     return samples;
 }

@@ -22,6 +22,7 @@ import figures
 import interface
 import claims
 import pictures
+import result
 import skilleffects
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
@@ -171,6 +172,10 @@ def all_jobs():
         jobs.append(Job(out, svg, "tools/art/interface.py"))
     for out, svg in claims.pictures_all():
         jobs.append(Job(out, svg, "tools/art/claims.py"))
+    for out, svg in result.pictures():
+        jobs.append(Job(out, svg, "tools/art/result.py"))
+    for out, desc in result.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)
         descriptors.append((full, patch(load(full))))

@@ -30,6 +30,8 @@ struct DevServerOptions {
     // headers and never its body, say); it holds a thread of its own meanwhile, not
     // one the other clients wait for.
     int readTimeoutSeconds = 5;
+    // The dragon-boss grant rule: every N-th won normal campaign battle of an account grants one (0: never).
+    int bailongEvery = 3;
 };
 
 // The two listeners: the game server and the directory that lists it.
@@ -124,6 +126,9 @@ public:
 
     Ports ports() const;
     const DevServerOptions& options() const;
+    // The dragon-boss grant rule, changeable while the server runs (tests).
+    int bailongEvery() const;
+    void setBailongEvery(int n);
     // The host clients should dial: the bind host, or loopback for a wildcard bind.
     std::string advertisedHost() const;
 

@@ -12,6 +12,7 @@ void registerDefaultWords(DevServer& server) {
     registerHeroWords(server);
     registerClaimWords(server);
     registerBattleWords(server);
+    registerSettlementWords(server);
 }
 
 } // namespace devserver

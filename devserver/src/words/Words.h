@@ -17,5 +17,6 @@ void registerPlayerDataWords(DevServer& server);
 void registerHeroWords(DevServer& server);
 void registerClaimWords(DevServer& server);
 void registerBattleWords(DevServer& server);
+void registerSettlementWords(DevServer& server);
 
 } // namespace devserver
