@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "GameMain.h"
+#include "data/ConfigTablesCheck.h"
 #include "data/EnemyDataCheck.h"
 #include "data/GeneratedFilesCheck.h"
 #include "data/NamedFilesCheck.h"
 #include "data/PlayerDataCheck.h"
 #include "data/RecordsCheck.h"
+#include "data/ScreenLayoutsCheck.h"
 #include "data/SoundDataCheck.h"
 #include "engine/FileUtils.h"
-#include "data/ConfigTablesCheck.h"
-#include "data/ScreenLayoutsCheck.h"
 #include "engine/Json.h"
 #include "engine/anim/AnimationData.h"
 #include "engine/ui/LayoutReader.h"
@@ -57,11 +57,17 @@ bool endsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Layouts: res/ui/**/*.json and any *.layout.json; each must load with no problem.
+// The layouts found by bare name through the "res/pavoui/" search path: the .ExportJson files
+// directly in that folder (its subfolders hold animations, but for the dragon battle's).
+bool isPavoLayout(const std::string& rel) {
+    return rel.rfind("pavoui/", 0) == 0 && rel.find('/', 7) == std::string::npos && endsWith(rel, ".ExportJson");
+}
+
+// Layouts: res/ui/**/*.json, any *.layout.json and the pause menu's; each must load with no problem.
 size_t checkLayouts(const fs::path& res, Problems& problems) {
     auto files = filesUnder(res, [](const std::string& rel) {
         return (rel.rfind("ui/", 0) == 0 && endsWith(rel, ".json")) || endsWith(rel, ".layout.json") ||
-               (rel.rfind("pavoui/bailong/", 0) == 0 && endsWith(rel, ".ExportJson"));
+               isPavoLayout(rel) || (rel.rfind("pavoui/bailong/", 0) == 0 && endsWith(rel, ".ExportJson"));
     });
     for (auto& rel : files) {
         std::ifstream in(res / rel, std::ios::binary);
@@ -99,11 +105,11 @@ std::string readAll(const fs::path& p) {
 }
 
 // Animation descriptors: every *.skel.json, *.arm.json and *.ExportJson outside the layouts
-// (res/ui holds layouts of that suffix too), and any other .json outside the layouts and the
-// tables whose root is a descriptor's ("animations" or "movements").
+// (res/ui and the top of res/pavoui hold layouts of that suffix too), and any other .json
+// outside the layouts and the tables whose root is a descriptor's ("animations" or "movements").
 size_t checkAnimationDescriptors(const fs::path& res, Problems& problems) {
     auto files = filesUnder(res, [&](const std::string& rel) {
-        if (rel.rfind("ui/", 0) == 0 || rel.rfind("pavoui/bailong/", 0) == 0) return false;
+        if (rel.rfind("ui/", 0) == 0 || rel.rfind("pavoui/bailong/", 0) == 0 || isPavoLayout(rel)) return false;
         if (endsWith(rel, ".skel.json") || endsWith(rel, ".arm.json") || endsWith(rel, ".ExportJson")) return true;
         if (!endsWith(rel, ".json") || rel.rfind("json/", 0) == 0 || endsWith(rel, ".layout.json")) return false;
         auto root = engine::parseJson(readAll(res / rel));

@@ -222,6 +222,10 @@ void battleArmatures(Check& c) {
         {"res/effect/attack_2/attack_2.ExportJson", "attack_diffuse", {}},
         {"res/effect/boss_appear1/boss_appear1.ExportJson", "boss_appear1", {"san", "herogo", "heroout"}},
         {"res/effect/boss_appear/boss_appear.ExportJson", "boss_appear", {}},
+        {"res/pavoui/zhandouzhong/gongji.ExportJson", "Animation1", {}},
+        {"res/pavoui/zhandouzhong/fangyu.ExportJson", "fangyuani", {}},
+        {"res/armature/ui/zhandoushengli.ExportJson", "game_win", {}},
+        {"res/armature/ui/zhandoushibai.ExportJson", "game_fail", {}},
     };
     for (const Wanted& w : kWanted) {
         const std::string where = std::string("battle set-up: '") + w.file + "'";

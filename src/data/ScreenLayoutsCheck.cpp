@@ -67,6 +67,28 @@ std::vector<std::string> gradeUpNames() {
             "upgrade_bg_rank", "rank_canvas"};
 }
 
+// The battle HUD's names of hero slot s (1-4).
+std::vector<std::string> battleSlot(int s) {
+    const std::string n = std::to_string(s);
+    std::vector<std::string> out = {"weapon_group_" + n + "_gai",
+                                    "avatar_" + n + "_gai",
+                                    "avatar_wp_00" + n + "_gai",
+                                    "avatar_wp_bg_" + n + "_gai",
+                                    "Attribute_" + n + "_gai",
+                                    "battle_head_above" + n + "_gai",
+                                    "battle_head_bg0" + n + "_gai",
+                                    "battle_head_bg01_" + n + "_gai",
+                                    "buttle_frame_head" + n + "_gai",
+                                    "wujiangmingzi_" + n,
+                                    "pinjie_" + n,
+                                    "xing_bj_" + n,
+                                    "energybar_" + n + "_gai",
+                                    "energybar" + n + "_gai_lan"};
+    for (int t = 1; t <= 5; ++t)
+        out.push_back("xing_" + std::to_string(t) + "_" + n);
+    return out;
+}
+
 const std::vector<LayoutNames>& layouts() {
     static const std::vector<LayoutNames> list = {
         {"ui/beibao_4_1.json", detailsNames()},
@@ -115,6 +137,19 @@ const std::vector<LayoutNames>& layouts() {
                 "Category_sword",   "Category_sword_equip", "Category_sword_state"},
                numbered("star_state_", 1, 5),
                numbered("star_equip_", 1, 5)})},
+        {"ui/zhandouzhong_1.layout.json",
+         join({{"monster_info_panel", "monster_name",     "monster_type_icon", "round_num",      "monster_hpbar_2",
+                "monster_hp_bar_1",   "monster_hp_total", "monster_hp_left",   "hime_hpbar_2",   "hime_hpbar_1",
+                "hime_hp_total",      "hime_hp_left",     "hourglass_atlas",   "coin_atlas",     "treasure_atlas",
+                "Image_274",          "Panel_126",        "combo_boost_10",    "combo_boost_20", "combo_group",
+                "combo_atlas",        "attack_bt",        "attack_cd",         "defense_bt",     "defense_cd",
+                "pause_button"},
+               battleSlot(1),
+               battleSlot(2),
+               battleSlot(3),
+               battleSlot(4)})},
+        {"pavoui/pause_1.ExportJson", {"continues_game_bt_pause", "give_up_bt_pause"}},
+        {"pavoui/two_give_up.ExportJson", {"ok_two_give_up", "return_two_give_up"}},
     };
     return list;
 }

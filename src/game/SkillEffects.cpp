@@ -247,6 +247,12 @@ void SkillEffects::pauseSkillTime() {
     if (n_pause_time == 0) n_pause_time = -1;
 }
 
+void SkillEffects::resetEnergyValue(int slot) {
+    SkillSystem::resetEnergyValue(slot);
+    if (slot < 1 || slot > static_cast<int>(weapon_array.size())) return;
+    if (const auto& w = weapon_array[static_cast<size_t>(slot - 1)]) w->resetEnergyValue();
+}
+
 void SkillEffects::update(float dt) {
     if (isSkillTimeRunning()) {
         auto& buffs = ManagerBattleBuffer::getInstance();

@@ -137,10 +137,12 @@ public:
 
     // --- the buff clock ---
     // Stops it: n_pause_time becomes the wall-clock second.
-    void pauseSkillTime();
+    void pauseSkillTime() override;
     // Lets it run again.
-    void resetSkillTime() { n_pause_time = 0; }
+    void resetSkillTime() override { n_pause_time = 0; }
     bool isSkillTimeRunning() const { return n_pause_time == 0; }
+    // A fallen slot's energy emptied (its Weapon's resetEnergyValue); other slots ignored.
+    void resetEnergyValue(int slot) override;
     // While the clock runs: the buffs age and pay their ticks, then the name tips step; always:
     // the effect animations follow their bones and the fielded hero.
     void update(float dt) override;

@@ -52,6 +52,26 @@ void SkillSystem::payHeroHpCost(double cost) {
 
 void SkillSystem::update(float) {}
 
+void SkillSystem::pauseSkillTime() {
+    record("pauseSkillTime", 0);
+}
+
+void SkillSystem::resetSkillTime() {
+    record("resetSkillTime", 0);
+}
+
+void SkillSystem::resetEnergyValue(int slot) {
+    record("resetEnergyValue", slot);
+}
+
+void SkillSystem::setWeaponTouchEnable(bool on) {
+    record("setWeaponTouchEnable", on ? 1 : 0);
+}
+
+void SkillSystem::setShowMonsterAbsorbLight(bool on) {
+    record("setShowMonsterAbsorbLight", on ? 1 : 0);
+}
+
 double SkillSystem::neutralBufferValue(int effectType) {
     namespace E = g_enum_n_skill_effect_type;
     switch (effectType) {

@@ -83,6 +83,17 @@ public:
     // The skill system's own frame.
     virtual void update(float dt);
 
+    // --- what the battle scene asks of it ---
+    // The buff clock stops whenever the battle freezes and runs again when it goes on.
+    virtual void pauseSkillTime();
+    virtual void resetSkillTime();
+    // A fallen slot's skill energy back to 0 (slots 1 to 4).
+    virtual void resetEnergyValue(int slot);
+    // The portraits' own touch (active skill, hero switch) on or off.
+    virtual void setWeaponTouchEnable(bool on);
+    // The highlight of the slots whose energy is full enough to strike the monster.
+    virtual void setShowMonsterAbsorbLight(bool on);
+
     // What a battle without buffs answers for an effect type: 1 for the hero's attack
     // multipliers and the monster's attack and defence divisors, else 0.
     static double neutralBufferValue(int effectType);

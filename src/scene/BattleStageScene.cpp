@@ -30,6 +30,7 @@
 #include "manager/ManagerMonster.h"
 #include "manager/ManagerSacred.h"
 #include "manager/ManagerUserData.h"
+#include "scene/BattleClock.h"
 #include "scene/BattleChargeBars.h"
 #include "scene/BattleStart.h"
 #include "sound/Sound.h"
@@ -284,6 +285,7 @@ void BattleStageScene::initConfigData() {
     gold = 0;
     experience = 0;
     ::initConfigData(scene.get());
+    g_battleClock.reset();
 }
 
 void BattleStageScene::initBattleType() {
@@ -544,6 +546,7 @@ void BattleStageScene::initSkillEft() {
 }
 
 void BattleStageScene::onExit() {
+    stopBattleTimer();
     teamTotalHp = 0;
     clearConfigData();
 }

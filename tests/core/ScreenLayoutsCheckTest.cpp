@@ -1,4 +1,4 @@
-// The check of the names the hero screens and the inventory look up, and of
+// The check of the names the hero screens, the inventory and the battle look up, and of
 // the summon's descriptors: clean on the repository's data; on a copy with
 // one fault each, the fault by file and name.
 #include <gmock/gmock.h>
@@ -28,6 +28,9 @@ protected:
         const fs::path from = fs::path(VELMORA_SOURCE_DIR) / "res";
         fs::create_directories(res);
         fs::copy(from / "ui", res / "ui", fs::copy_options::recursive);
+        fs::create_directories(res / "pavoui");
+        for (const char* l : {"pause_1.ExportJson", "two_give_up.ExportJson"})
+            fs::copy(from / "pavoui" / l, res / "pavoui" / l);
         fs::create_directories(res / "Animation");
         for (const char* a : {"choujiang", "choujiangguang", "button_effects", "button_effects_rising_star",
                               "wujiang_shengxing", "shengji_texiao", "dengjitisheng"})
@@ -56,10 +59,14 @@ TEST_F(CopiedTree, EachFaultIsNamedWithItsFile) {
     replace("ui/wuqikuliebiao_liebiao2.json", "\"Button_can_summon\"", "\"Button_summon\"");
     replace("Animation/choujiang/choujiang.ExportJson", "\"baozha\"", "\"boom\"");
     fs::remove(res / "ui/employment_popup.json");
+    replace("ui/zhandouzhong_1.layout.json", "\"xing_5_3\"", "\"xing_5_\"");
+    fs::remove(res / "pavoui/two_give_up.ExportJson");
     EXPECT_THAT(checkScreenLayouts(res.string()),
                 ElementsAre("ui/beibao_2_1.json: no widget \"Slider\"; its screen looks it up",
                             "ui/wuqikuliebiao_liebiao2.json: no widget \"Button_can_summon\"; its screen looks it up",
                             "ui/employment_popup.json: missing",
+                            "ui/zhandouzhong_1.layout.json: no widget \"xing_5_3\"; its screen looks it up",
+                            "pavoui/two_give_up.ExportJson: missing",
                             "Animation/choujiang/choujiang.ExportJson: its first movement has no frame event "
                             "\"baozha\"; the screen that plays it waits for it"));
 }

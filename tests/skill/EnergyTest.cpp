@@ -110,6 +110,21 @@ TEST_F(Energy, AGainAtTheCapFillsTheMeterOnceAndReportsIt) {
     EXPECT_EQ(energy(1), 0);
 }
 
+// The battle scene empties a fallen slot's meter through the skill system, by slot number.
+TEST_F(Energy, AFallenSlotsResetEmptiesThatSlotOnly) {
+    team({1, 2, 4}, 100000000);
+    fx->addWeaponEnergyValue(P::HEAVY, 0);
+    SkillSystem& seam = *fx;
+    for (int outside : {0, 3, 5, -1})
+        seam.resetEnergyValue(outside);
+    for (int slot : {1, 2, 4})
+        EXPECT_EQ(energy(slot), 50) << "slot " << slot;
+    seam.resetEnergyValue(2);
+    EXPECT_EQ(energy(1), 50);
+    EXPECT_EQ(energy(2), 0);
+    EXPECT_EQ(energy(4), 50);
+}
+
 TEST_F(Energy, AnEnergyPackageAtOnceFillsItsLivingTargetsOnly) {
     team({1, 2});
     auto h = fx->t_basegenerals[0];

@@ -14,6 +14,7 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
+import battlehud
 import battleicons
 import battleset
 import effects
@@ -156,6 +157,10 @@ def all_jobs():
         jobs.append(Job(out, svg, "tools/art/battleset.py"))
     for out, svg in battleicons.pictures():
         jobs.append(Job(out, svg, "tools/art/battleicons.py"))
+    for out, svg in battlehud.pictures():
+        jobs.append(Job(out, svg, "tools/art/battlehud.py"))
+    for out, desc in battlehud.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
     for out, desc in battleset.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for out, svg in skilleffects.pictures():
