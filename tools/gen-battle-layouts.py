@@ -7,7 +7,11 @@ The HUD's four hero slots are one tree repeated with the slot number in every na
 are written from here rather than by hand; edit this file and run it from the repository root.
 Positions are design units (720 x 1280, y up). The names are the ones the battle scene looks up.
 """
-import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layoutkit import node, write_json  # noqa: E402
 
 GOLD = [255, 222, 140]
 CREAM = [250, 238, 210]
@@ -19,16 +23,6 @@ CANCEL = "res/ui/common/btn_cancel.png"
 STAR_ON = "res/pavoui/images/star_1.png"
 EMPTY_SLOT = "res/pavoui/images/icon_equipmen_bg.png"
 FRAME = "res/icons/gradeBack/avatar_frame_1.png"
-
-
-def node(kind, name, pos=None, **kw):
-    n = {"type": kind, "name": name}
-    if pos is not None:
-        n["position"] = pos
-    for k, v in kw.items():
-        if v is not None:
-            n[k] = v
-    return n
 
 
 def text(name, pos, s, font=22, color=CREAM, **kw):
@@ -158,9 +152,7 @@ def give_up_confirm():
 
 
 def write(path, tree):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(tree, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+    write_json(path, tree, indent=2)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,11 @@ The trees are regular (a row's reward slots, a popup's goods holders), so they a
 here rather than by hand; edit this file and run it from the repository root to change them. The
 names are the ones the screens look up; positions are design units (720 x 1280, y up).
 """
-import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layoutkit import node, panel, backdrop as layoutkit_backdrop, write_json  # noqa: E402
 
 GOLD = [255, 222, 140]
 CREAM = [250, 238, 210]
@@ -17,16 +21,6 @@ ROW = "res/ui/claims/row_bg.png"
 DIALOG = "res/ui/common/dialog_box.png"
 SURE = "res/ui/common/btn_sure.png"
 CANCEL = "res/ui/common/btn_cancel.png"
-
-
-def node(kind, name, pos=None, **kw):
-    n = {"type": kind, "name": name}
-    if pos is not None:
-        n["position"] = pos
-    for k, v in kw.items():
-        if v is not None:
-            n[k] = v
-    return n
 
 
 def text(name, pos, s="", size=24, colour=CREAM, anchor=None, area=None, h="left", v=None, outline=None, **kw):
@@ -53,12 +47,8 @@ def button(name, pos, label, file=SURE, size=(160, 64), font=28, **kw):
                 text=label, fontSize=font, textColor=CREAM, **kw)
 
 
-def panel(name, pos=None, size=None, **kw):
-    return node("Layout", name, pos, size=list(size) if size else None, **kw)
-
-
 def backdrop(name, alpha=150):
-    return panel(name, [0, 0], [720, 1280], backgroundColor=[0, 0, 0, alpha], touchEnabled=True)
+    return layoutkit_backdrop(name, alpha)
 
 
 def screen_root(name, children):
@@ -66,9 +56,7 @@ def screen_root(name, children):
 
 
 def write(file, tree):
-    with open(f"res/ui/{file}", "w") as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(f"res/ui/{file}", tree)
 
 
 # --- daily tasks ---

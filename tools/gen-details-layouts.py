@@ -8,7 +8,11 @@ The trees are regular (six slots, four skills, fifteen stats), so they are writt
 edit this file and run it from the repository root to change them. The names are the ones the
 screens look up; positions are design units (720 x 1280, y up).
 """
-import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layoutkit import node, panel, backdrop as layoutkit_backdrop, write_json  # noqa: E402
 
 GOLD = [255, 222, 140]
 CREAM = [250, 238, 210]
@@ -29,16 +33,6 @@ ARROW = "res/ui/rewards/arrow.png"
 FONT = "res/fonts/ziti.TTF"
 
 
-def node(kind, name, pos=None, **kw):
-    n = {"type": kind, "name": name}
-    if pos is not None:
-        n["position"] = list(pos)
-    for k, v in kw.items():
-        if v is not None:
-            n[k] = v
-    return n
-
-
 def text(name, pos, s="", size=24, colour=CREAM, anchor=None, area=None, outline=DARK, **kw):
     t = node("Text", name, pos, text=s, fontSize=size, textColor=colour, anchor=anchor, size=area, **kw)
     if outline:
@@ -55,12 +49,8 @@ def button(name, pos, label, file=SURE, size=(160, 64), font=28, **kw):
                 text=label, fontSize=font, textColor=DARK if file != CANCEL else CREAM, **kw)
 
 
-def panel(name, pos=None, size=None, **kw):
-    return node("Layout", name, pos, size=list(size) if size else None, **kw)
-
-
 def backdrop(name, alpha=160):
-    return panel(name, [0, 0], [720, 1280], backgroundColor=[0, 0, 0, alpha], touchEnabled=True)
+    return layoutkit_backdrop(name, alpha)
 
 
 def box(name, centre, size, children):
@@ -69,9 +59,7 @@ def box(name, centre, size, children):
 
 
 def write(file, tree):
-    with open(f"res/ui/{file}", "w") as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(f"res/ui/{file}", tree)
 
 
 # --- the details screen ---

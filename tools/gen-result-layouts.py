@@ -6,8 +6,11 @@ screen (res/ui/result_1.json), its hero row (result_2.json), the score details p
 Run from the repository root. The names are the ones the screens look up; positions are design
 units (720 x 1280, y up).
 """
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layoutkit import node, panel, write_json  # noqa: E402
 
 GOLD = [255, 222, 140]
 CREAM = [250, 238, 210]
@@ -24,16 +27,6 @@ BAR_BG = "res/ui/claims/bar_bg.png"
 BAR = "res/ui/result/exp_bar.png"
 STAR = "res/ui/rewards/star.png"
 RIBBON = "res/ui/rewards/ribbon.png"
-
-
-def node(kind, name, pos=None, **kw):
-    n = {"type": kind, "name": name}
-    if pos is not None:
-        n["position"] = pos
-    for k, v in kw.items():
-        if v is not None:
-            n[k] = v
-    return n
 
 
 def text(name, pos, s="", size=24, colour=CREAM, anchor=None, outline=None, **kw):
@@ -56,14 +49,8 @@ def button(name, pos, label, file=SURE, size=(200, 72), font=30, **kw):
                 text=label, fontSize=font, textColor=CREAM, **kw)
 
 
-def panel(name, pos=None, size=None, **kw):
-    return node("Layout", name, pos, size=list(size) if size else None, **kw)
-
-
 def write(path, tree):
-    with open(path, "w") as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(path, tree)
 
 
 def result_screen():
