@@ -25,6 +25,7 @@
 #include "manager/ManagerGood.h"
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
+#include "support/ManyHeroes.h"
 #include "support/TestGame.h"
 #include "ui/hero/GeneralsDetails.h"
 #include "ui/hero/UpgradeLayer.h"
@@ -36,77 +37,11 @@ using engine::Json;
 using velmora::test::TestGame;
 using velmora::test::TestGameOptions;
 
-Json readTable(const std::string& name) {
-    std::ifstream in(fs::path(VELMORA_SOURCE_DIR) / "res/json" / name);
-    return Json::parse(in);
-}
-
-// The sample game's twelve heroes and 200 more (ids 1001..1200, each a copy of one of the twelve), written
-// where the game looks first.
-fs::path writeHeroTables() {
-    const fs::path dir = fs::temp_directory_path() / ("velmora-bench-details-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    Json heroes = readTable("AllHeros.json");
-    Json growth = readTable("HeroGrowupTable.json");
-    Json grades = readTable("HeroGradeTable.json");
-    Json skills = readTable("HeroSkillBaseInfo.json");
-    const Json baseGrowth = growth, baseGrades = grades, baseSkills = skills;
-    for (int id = 1001; id <= 1200; ++id) {
-        const int base = 101 + (id - 1001) % 12;
-        Json row = heroes[std::to_string(base)];
-        row["id"] = id;
-        heroes[std::to_string(id)] = row;
-        for (const Json& r : baseGrowth)
-            if (r["heroid"] == base) growth.push_back(Json(r)), growth.back()["heroid"] = id;
-        for (const Json& r : baseGrades)
-            if (r["heroid"] == base) grades.push_back(Json(r)), grades.back()["heroid"] = id;
-        for (const Json& r : baseSkills)
-            if (r["generals_id"] == base) skills.push_back(Json(r)), skills.back()["generals_id"] = id;
-    }
-    std::ofstream(dir / "AllHeros.json") << heroes.dump();
-    std::ofstream(dir / "HeroGrowupTable.json") << growth.dump();
-    std::ofstream(dir / "HeroGradeTable.json") << grades.dump();
-    std::ofstream(dir / "HeroSkillBaseInfo.json") << skills.dump();
-    return dir;
-}
-
-// The first 200 goods of the five tables, each held in a few.
-Json twoHundredGoods() {
-    Json props = Json::object();
-    for (const char* table :
-         {"AllEquipments.json", "AllScrolls.json", "AllFragments.json", "AllSouls.json", "AllSupplys.json"}) {
-        const Json rows = readTable(table);
-        for (auto& [id, row] : rows.items())
-            if (props.size() < 200) props[id] = {{"num", 1 + int(props.size()) % 7}};
-    }
-    return props;
-}
-
-// Every picture a screen's tree names that the data tree lacks yet (the art still to come) gets a stand-in in
-// the folder searched first, so that the figures are those of a game with all its pictures.
-void standInMissingPictures(const engine::NodePtr& root, const fs::path& dir) {
-    const fs::path picture = fs::path(VELMORA_SOURCE_DIR) / "res/ui/bars/badge_dot.png";
-    auto& files = engine::FileUtils::getInstance();
-    std::vector<engine::NodePtr> todo = {root};
-    while (!todo.empty()) {
-        engine::NodePtr n = todo.back();
-        todo.pop_back();
-        std::string name;
-        if (auto image = std::dynamic_pointer_cast<engine::ui::ImageView>(n)) name = image->getImage();
-        if (auto sprite = std::dynamic_pointer_cast<engine::Sprite>(n)) name = sprite->getFileName();
-        if (!name.empty() && !files.isFileExist(name)) {
-            fs::create_directories((dir / name).parent_path());
-            fs::copy_file(picture, dir / name, fs::copy_options::overwrite_existing);
-        }
-        for (const auto& child : n->getChildren())
-            todo.push_back(child);
-    }
-    files.purgeCachedEntries();
-}
+using namespace bench_heroes;
 
 struct Player {
     Player() : game(TestGameOptions{.startServer = false}) {
-        dir = writeHeroTables();
+        dir = writeHeroTables("details");
         std::vector<std::string> paths = {dir.string()};
         for (const std::string& p : gameSearchPaths())
             paths.push_back(p);
@@ -117,7 +52,7 @@ struct Player {
         UserData::getInstance().setHeroMaxLevel(70);
         ManagerGood::getInstance();
         Json heros = Json::array();
-        for (int id = 1001; id <= 1200; ++id)
+        for (int id = kFirstCopy; id <= kLastCopy; ++id)
             heros.push_back({{"heroid", id},
                              {"grade", "white"},
                              {"star", 1 + id % 5},
