@@ -68,7 +68,6 @@ private:
     FightLoadSteps t_steps;
     std::size_t n_step_index = 1;
     int n_frame_counter = 0;
-    bool b_loading = false;
     bool b_finished = false;
     // Which raise of the flag this screen made; only that one may lower it.
     std::uint64_t n_pause_owner = 0;

@@ -42,7 +42,6 @@ VELMORA_REGISTER_SCREEN(g_enum_scene_id::GAME_BATTLE_SCENE, &BattleStageScene::m
 
 namespace {
 
-constexpr int kPauseLayerTag = 15;
 constexpr float kPortraitScale = 0.75f;
 const engine::Vec2 kClipperHome{-940, -404};
 

@@ -50,7 +50,6 @@ using engine::ui::Text;
 using engine::ui::Widget;
 using engine::ui::WidgetPtr;
 
-constexpr const char* kMain = GeneralsDetails::kMainFile;
 constexpr const char* kPainting = GeneralsDetails::kPaintingFile;
 constexpr const char* kTitleBack = "btnHeroList";
 constexpr const char* kNotOpen = "未开启";

@@ -26,8 +26,6 @@ using engine::ui::Text;
 using engine::ui::Widget;
 using engine::ui::WidgetPtr;
 
-constexpr const char* kFile = RisingStarLayer::kFile;
-
 std::string numberText(double v) {
     return std::to_string(static_cast<long long>(mathGetRound(v)));
 }

@@ -42,7 +42,6 @@ using engine::ui::Text;
 using engine::ui::Widget;
 using engine::ui::WidgetPtr;
 
-constexpr const char* kFile = UpgradeLayer::kFile;
 constexpr const char* kGoodsFile = "beibao_frame_1.json";
 constexpr const char* kNoItem = "没有物品可供武将升级";
 constexpr const char* kCapped = "达到等级限制，无法升级。";
