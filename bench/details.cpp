@@ -42,25 +42,13 @@ using namespace bench_heroes;
 struct Player {
     Player() : game(TestGameOptions{.startServer = false}) {
         dir = writeHeroTables("details");
-        std::vector<std::string> paths = {dir.string()};
-        for (const std::string& p : gameSearchPaths())
-            paths.push_back(p);
-        engine::FileUtils::getInstance().setSearchPaths(paths);
+        searchFirst(dir);
         g_scenesequence = SceneSequence::getInstance();
         ManagerUserData::getInstance();
         UserData::getInstance().setUserLevel(65);
         UserData::getInstance().setHeroMaxLevel(70);
         ManagerGood::getInstance();
-        Json heros = Json::array();
-        for (int id = kFirstCopy; id <= kLastCopy; ++id)
-            heros.push_back({{"heroid", id},
-                             {"grade", "white"},
-                             {"star", 1 + id % 5},
-                             {"level", 1 + id % 60},
-                             {"ap", 50 + id % 37},
-                             {"dp", 30},
-                             {"hp", 700},
-                             {"equipment_1", id % 2}});
+        const Json heros = copiedHeroRecords();
         Json props = twoHundredGoods();
         props["60001"] = {{"num", 999}};
         props["50101"] = {{"num", 40}};

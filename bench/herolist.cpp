@@ -55,24 +55,12 @@ void standInListPictures(GeneralsList& list, const fs::path& dir) {
 struct Player {
     Player() : game(TestGameOptions{.startServer = false}) {
         dir = writeHeroTables("herolist");
-        std::vector<std::string> paths = {dir.string()};
-        for (const std::string& p : gameSearchPaths())
-            paths.push_back(p);
-        engine::FileUtils::getInstance().setSearchPaths(paths);
+        searchFirst(dir);
         g_scenesequence = SceneSequence::getInstance();
         ManagerUserData::getInstance();
         UserData::getInstance().setUserLevel(20);
         ManagerGood::getInstance();
-        Json heros = Json::array();
-        for (int id = kFirstCopy; id <= kLastCopy; ++id)
-            heros.push_back({{"heroid", id},
-                             {"grade", "white"},
-                             {"star", 1 + id % 5},
-                             {"level", 1 + id % 60},
-                             {"ap", 50 + id % 37},
-                             {"dp", 30},
-                             {"hp", 700},
-                             {"equipment_1", id % 2}});
+        const Json heros = copiedHeroRecords();
         const Json reply{{"heros", heros}, {"props", twoHundredGoods()}};
         ManagerWeapon::getInstance().iniWeaponPlayerList(reply);
         g_managergood->initHoldGoods(reply);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameMain.h"
 #include "engine/FileUtils.h"
 #include "engine/Json.h"
 #include "engine/Node.h"
@@ -91,6 +92,29 @@ inline void standInMissingPictures(const engine::NodePtr& root, const fs::path& 
             todo.push_back(child);
     }
     files.purgeCachedEntries();
+}
+
+// The copied heroes as a login reply's "heros" lists them, of mixed stars, levels and worn pieces.
+inline Json copiedHeroRecords() {
+    Json heros = Json::array();
+    for (int id = kFirstCopy; id <= kLastCopy; ++id)
+        heros.push_back({{"heroid", id},
+                         {"grade", "white"},
+                         {"star", 1 + id % 5},
+                         {"level", 1 + id % 60},
+                         {"ap", 50 + id % 37},
+                         {"dp", 30},
+                         {"hp", 700},
+                         {"equipment_1", id % 2}});
+    return heros;
+}
+
+// The game searches `dir` before its own folders, so the written tables and stand-ins are found first.
+inline void searchFirst(const fs::path& dir) {
+    std::vector<std::string> paths = {dir.string()};
+    for (const std::string& p : gameSearchPaths())
+        paths.push_back(p);
+    engine::FileUtils::getInstance().setSearchPaths(paths);
 }
 
 } // namespace bench_heroes
