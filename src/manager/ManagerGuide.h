@@ -48,6 +48,8 @@ public:
     // Sends the running guide back before its first step, so that the next nextGuideStep
     // runs step 1 again (a battle given up mid-guide); nothing while no guide steps are kept.
     virtual void resetGuideStep() {}
+    // Lets the tutorial go on after the battle held it (the dialog's latch); nothing while no guide runs.
+    virtual void resume() {}
     // The tutorial battle's heroes by slot 1-4: temporary heroes 1051 and 1006 in slots 1
     // and 2, slots 3 and 4 empty; their portraits go into formation 1's portrait list for
     // the active-skill cut-in. A hero the tables cannot build leaves its slot empty.

@@ -1,5 +1,8 @@
 #include "manager/ManagerMidasTouch.h"
 
+#include "engine/Log.h"
+#include "util/TouchGuard.h"
+
 std::unique_ptr<ManagerMidasTouch> g_managermidastouch;
 
 ManagerMidasTouch& ManagerMidasTouch::getInstance() {
@@ -12,3 +15,12 @@ void ManagerMidasTouch::clear() {
 }
 
 void ManagerMidasTouch::initData(const engine::Json&) {}
+
+void BuyStamina(engine::ui::Widget* button) {
+    static bool told = false;
+    if (!told) {
+        told = true;
+        engine::debugLog("BuyStamina: the stamina purchase is not built yet");
+    }
+    resetButtonTouchTime(button);
+}
