@@ -534,8 +534,6 @@ void BattleStageScene::initSound() {
     soundBattleStatgeInstance->preloadMusic("qiangdilaixi");
 }
 
-void BattleStageScene::initBattleLayer() {}
-
 void BattleStageScene::createScene() {}
 
 void BattleStageScene::initSkillEft() {

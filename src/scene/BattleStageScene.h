@@ -92,6 +92,72 @@ public:
     void initSound();
     // The HUD and its frame loop: filled by the battle's HUD.
     void initBattleLayer();
+
+    // --- the HUD ---
+    // The HUD layer: the "zhandouzhong_1.csb" widget, the charge glows on the two
+    // buttons, the slots, the touch handlers and the per-frame update; adds the parry
+    // mask to the scene. initBattleLayer adds the layer at z 11, tag 1.
+    engine::LayerPtr createLayer();
+    // The HUD's frame: charges, overlays, combo, marker, both bars, layer order, the
+    // engagement check, the fielded slot's small bar. Nothing while the loading screen runs.
+    void updateBattleHud(float dt);
+    // The control switches. In every one a fallen hero's and an empty slot's group end greyed.
+    //   on: touchable, charging as the bar allows, normal colours;
+    //   on and locked: not touchable, charging stops, normal colours;
+    //   off: not touchable, charging stops, grey.
+    void setAttackButtonState(bool on, bool locked = false);
+    void setDefenseButtonState(bool on, bool locked = false);
+    // focus 1-4 leaves that slot's group in normal colour and locked after the others.
+    void setWeaponBarState(bool on, int focus = 0, bool locked = false);
+    // Weapon groups, attack and defence together; avatar touch on only when on and not locked.
+    void setOperationPanel(bool on, bool locked = false);
+    void setPauseButtonState(bool on);
+    // Applies a switch state to every descendant of the node (not the node itself), sparing
+    // the slots' absorb highlights ("light_", "attack_large_"); texts take an opacity.
+    static void setWidgetTreeState(const engine::NodePtr& node, bool on, bool locked);
+    // Tutorial only: slot 1 or 2 takes touches, avatar touch on.
+    void enableGuideWeaponSlot(int slot);
+    // A fallen hero's slot: greyed, avatar touch off.
+    void lockDeadHeroSlot(int slot);
+    // Touch began on "attack_bt" or "defense_bt" (the portraits are the skill system's).
+    void onControlTouch(engine::ui::Widget* sender, engine::TouchPhase phase);
+    // Touch ended on "pause_button": a new pause menu over a frozen battle.
+    void onPauseTouch(engine::ui::Widget* sender, engine::TouchPhase phase);
+    // Every loop frame: offers the riposte once the hero has parried (isPlayBigAttackAni).
+    void showRiposteButton();
+    // Touches began on the riposte layer: the riposte blow while the parry holds.
+    void onRiposteTouch(const std::vector<engine::Vec2>& touches);
+    // Last in every loop frame: the red flash while the hero is freshly hit.
+    void showHurtFlash(int bigState);
+    // Kept for the tutorial and the skill system: the pause layer of the last press.
+    void initPauseMenuLayer();
+
+    // --- the HUD's fields ---
+    engine::LayerPtr layer;
+    // The parry mask, full screen, black at alpha 180, z 200 of the scene.
+    std::shared_ptr<engine::LayerColor> fullSceneLayer;
+    // The fielded hero's HP pool (its maximum in a rotation battle).
+    double heroMaxHp = 0;
+    // Set by the loop: the battle has started (the charges run); the controls stay off
+    // at the end of a riposte animation while something dies; the riposte effect's
+    // "pause" frame event for the tutorial.
+    bool startGame = false;
+    bool hidden = false;
+    bool bigAttackEvent = false;
+    // The loop's engagement check, run by the HUD's frame after the layer order.
+    std::function<void()> startEngagementStep;
+    engine::ui::WidgetPtr attackButtonBgLayer, defenseButtonBgLayer, attackCd, defenseCd, pauseButton;
+    engine::ui::WidgetPtr comboBoostPanel, attackPercentTen, attackPercentTwenty, comboGroup, comboAtlas;
+    engine::ui::WidgetPtr monsterInfoPanel, monsterName, monsterTypeIcon, roundNum;
+    engine::ui::WidgetPtr hourglassAtlas, coinAtlas, treasureAtlas;
+    engine::ui::WidgetPtr heroHpTotal, heroHpLeft, monsterHpTotal, monsterHpLeft;
+    // Per slot 1-4 at 0-3: the group, the portrait, the small HP bar, the fielded marker.
+    std::array<engine::ui::WidgetPtr, 4> weaponGroup{}, avatar{}, smallHpBar{}, headAbove{};
+    engine::ArmaturePtr attackButtonGlow, defenseButtonGlow;
+    // The last pause menu built (each press builds a new one; the earlier stay hidden).
+    engine::LayerPtr pauseLayer;
+    // Whether the portraits' own touch is on (mirrors setWeaponTouchEnable).
+    bool avatarTouchOn = false;
     // The battle clock, the battle loop, the music and the first entry: filled by the battle loop.
     void createScene();
 
