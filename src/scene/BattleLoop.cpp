@@ -213,6 +213,9 @@ void BattleStageScene::handleSimultaneousDeath() {
     f.g_enemy_play_other_action = false;
     setOperationPanel(false);
     g_battleChargeBars.setAttackAndDefenseEnergyBarFull();
+    // This path is the monster's death: left marked, the next fielded hero would find a dead
+    // monster beside a living hero and run its death, ENEMY_DIE and kill reward a second time.
+    enemy->setMonsterIsDead(false);
     if (enemy->monsterPlayDeadTimes == 0) {
         enemy->setEnemyState(enemyState::DEAD);
         enemy->dead();

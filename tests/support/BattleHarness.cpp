@@ -40,6 +40,13 @@ BattleHarness::BattleHarness(BattleHarnessOptions o) : options(std::move(o)) {
     loadHeroSoundConfig();
     allScene = LoadGameData::getAllScenes();
     battleSoundEft = getJsonData(g_enum_n_json_file_name_id::BATTLE_SOUND_CONFIG);
+    if (options.startServer) {
+        setIpAndPort("127.0.0.1", game_->server().ports().game);
+        if (auto keys = game_->server().createAccount("harness", "pw1234")) {
+            const devserver::LoginKeys k = *keys;
+            setLoginKeysSource([k] { return std::optional<LoginKeys>(LoginKeys{k.userId, k.token}); });
+        }
+    }
     login();
 }
 
@@ -51,6 +58,7 @@ BattleHarness::~BattleHarness() {
     clearLoginData();
     ManagerGood::clear();
     g_battleFriend.reset();
+    setLoginKeysSource(nullptr);
     game_.reset();
 }
 

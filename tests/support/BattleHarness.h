@@ -25,8 +25,9 @@ struct HarnessEvent {
 };
 
 struct BattleHarnessOptions {
-    // The local game server runs (the battle's end reports reach it).
-    bool startServer = false;
+    // The local game server runs and the player has an account there (the battle's end reports
+    // reach it).
+    bool startServer = true;
     // Formation 1, slots 1-3 (0: empty); every hero of 101-104 is in the roster.
     std::vector<int> formation{101, 102, 103};
     // Each roster hero's HP and attack ("hp", "ap" of its login record).
