@@ -625,5 +625,5 @@ void BattleStageScene::leaveBattle() {
     // A second way back would drop a second history entry.
     if (leftBattle_) return;
     leftBattle_ = true;
-    if (g_scenesequence) g_scenesequence->showLastSceneFromFinght();
+    if (auto* history = SceneSequence::getInstance()) history->showLastSceneFromFinght();
 }

@@ -47,21 +47,21 @@ void confirmGiveUp(BattleStageScene& battle) {
 
 engine::LayerPtr createPauseLayer(Sound* sound, const std::shared_ptr<BattleStageScene>& scene) {
     if (!sound) {
-        engine::debugLog("sound object is nil");
+        engine::logInfo("sound object is nil");
         return nullptr;
     }
     if (!scene) {
-        engine::debugLog("scene object is nil");
+        engine::logInfo("scene object is nil");
         return nullptr;
     }
     auto pauseWidget = engine::ui::LayoutReader::load("pause_1.ExportJson");
     auto giveUpWidget = engine::ui::LayoutReader::load("two_give_up.ExportJson");
     if (!giveUpWidget) {
-        engine::debugLog("the giveUpWidget is nil");
+        engine::logInfo("the giveUpWidget is nil");
         return nullptr;
     }
     if (!pauseWidget) {
-        engine::debugLog("the pause widget is nil");
+        engine::logInfo("the pause widget is nil");
         return nullptr;
     }
     auto layer = engine::Layer::create();
@@ -102,7 +102,7 @@ engine::LayerPtr createPauseLayer(Sound* sound, const std::shared_ptr<BattleStag
         if (auto button = engine::ui::Helper::seekWidgetByName(root, name))
             button->addTouchEventListener(handler);
         else
-            engine::debugLog("the pause menu lacks %s", name);
+            engine::logInfo("the pause menu lacks %s", name);
     }
     return layer;
 }
