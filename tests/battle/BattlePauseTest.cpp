@@ -5,6 +5,7 @@
 #include "engine/RecordingAudioBackend.h"
 #include "engine/ui/Helper.h"
 #include "game/SkillEffects.h"
+#include "http/HttpTip.h"
 #include "layer/BattleGround.h"
 #include "load/LoadLoginData.h"
 #include "scene/BattleClock.h"
@@ -187,6 +188,16 @@ TEST_F(BattlePauseTest, ARunningGuideIsSentBackToItsFirstStepInsteadOfLeaving) {
     ASSERT_TRUE(tap("ok_two_give_up"));
     EXPECT_EQ(*calls, (std::vector<std::string>{"reset", "next"}));
     EXPECT_FALSE(battle->hasLeftBattle());
+}
+
+TEST_F(BattlePauseTest, AForcedLogoutWhilePausedReachesTheTitle) {
+    pressPause();
+    ASSERT_FLOAT_EQ(timeScale(), 0);
+    httpLogicGameError("logged in elsewhere");
+    game->runFor(2.5);
+    ASSERT_TRUE(game->runningScene());
+    EXPECT_TRUE(game->runningScene()->getChildByName("title_layer")) << "the frozen battle does not hold the title";
+    EXPECT_FLOAT_EQ(timeScale(), 1);
 }
 
 TEST_F(BattlePauseTest, TheLayerNeedsBothItsArguments) {
