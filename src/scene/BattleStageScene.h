@@ -127,19 +127,27 @@ public:
     void onPauseTouch(engine::ui::Widget* sender, engine::TouchPhase phase);
     // Every loop frame: offers the riposte once the hero has parried (isPlayBigAttackAni).
     void showRiposteButton();
-    // Touches began on the riposte layer: the riposte blow while the parry holds.
-    void onRiposteTouch(const std::vector<engine::Vec2>& touches);
+    // Touches began on the riposte layer: the riposte blow while the parry holds; whether it struck.
+    bool onRiposteTouch(const std::vector<engine::Vec2>& touches);
+    // The ends of the riposte button's "attack" and "attack_diffuse".
+    void onRiposteAttackEnd();
+    void onRiposteDiffuseEnd();
     // Last in every loop frame: the red flash while the hero is freshly hit.
     void showHurtFlash(int bigState);
     // Kept for the tutorial and the skill system: the pause layer of the last press.
     void initPauseMenuLayer();
+    // A confirmed give-up: the clock stops and the battle's nodes stay frozen; the HUD and
+    // the loop do nothing more (isBattleGivenUp) while the way back fetches its scores.
+    void giveUpBattle();
+    bool isBattleGivenUp() const { return battleGivenUp_; }
+    // The way back from this battle (showLastSceneFromFinght), taken once whoever asks again.
+    void leaveBattle();
+    bool hasLeftBattle() const { return leftBattle_; }
 
     // --- the HUD's fields ---
     engine::LayerPtr layer;
     // The parry mask, full screen, black at alpha 180, z 200 of the scene.
     std::shared_ptr<engine::LayerColor> fullSceneLayer;
-    // The fielded hero's HP pool (its maximum in a rotation battle).
-    double heroMaxHp = 0;
     // Set by the loop: the battle has started (the charges run); the controls stay off
     // at the end of a riposte animation while something dies; the riposte effect's
     // "pause" frame event for the tutorial.
@@ -160,6 +168,8 @@ public:
     engine::LayerPtr pauseLayer;
     // Whether the portraits' own touch is on (mirrors setWeaponTouchEnable).
     bool avatarTouchOn = false;
+    // "Image_274": the template the skill system clones for each buff name tip.
+    engine::ui::WidgetPtr buffTipTemplate;
     // The battle clock, the battle loop, the music and the first entry: filled by the battle loop.
     void createScene();
 
@@ -348,6 +358,9 @@ private:
     void note(const std::string& what) const {
         if (observer) observer(what);
     }
+    void setAvatarTouch(bool on);
+    // A fallen hero's and an empty slot's group stay greyed whatever a switch did.
+    void greyFallenAndEmptySlots();
     // Ends the set-up early: no further step, the starter's loading screen goes.
     void endSetup();
     // The steps after the first run only while the session that started the battle lasts.
@@ -357,4 +370,6 @@ private:
     double getGroundYBase() const;
 
     bool setupEnded_ = false;
+    bool battleGivenUp_ = false;
+    bool leftBattle_ = false;
 };
