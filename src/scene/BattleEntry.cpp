@@ -71,7 +71,7 @@ void BattleStageScene::enterMonster(int index) {
     std::weak_ptr<BattleStageScene> weak = weak_from_this();
     auto call = [weak](void (BattleStageScene::*op)()) {
         return [weak, op] {
-            if (auto self = weak.lock(); self && !self->battleGivenUp) ((*self).*op)();
+            if (auto self = weak.lock(); self && !self->isBattleGivenUp()) ((*self).*op)();
         };
     };
     const bool reviving = g_battleFlags.playerCurrentState == PlayerState::REVIVE;
@@ -116,7 +116,7 @@ void BattleStageScene::onDragonArrived() {
         heroLayer->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, {152, 560}),
                                                       engine::CallFunc::create([weak] {
                                                           auto self = weak.lock();
-                                                          if (self && self->player && !self->battleGivenUp)
+                                                          if (self && self->player && !self->isBattleGivenUp())
                                                               self->player->setPlayerStateAndCheckAction(
                                                                   PlayerState::STOP, true);
                                                       })));
@@ -169,7 +169,7 @@ void BattleStageScene::bossWalkRightPlace() {
         heroLayer->runAction(engine::Sequence::create(engine::MoveTo::create(0.3f, {152, 560}),
                                                       engine::CallFunc::create([weak] {
                                                           auto self = weak.lock();
-                                                          if (self && self->player && !self->battleGivenUp)
+                                                          if (self && self->player && !self->isBattleGivenUp())
                                                               self->player->setPlayerStateAndCheckAction(
                                                                   PlayerState::STOP, true);
                                                       })));
@@ -195,7 +195,7 @@ void BattleStageScene::onBossAlertFrameEvent(const std::string& event) {
 }
 
 void BattleStageScene::startEngagement() {
-    if (!enemy || !player || battleGivenUp) return;
+    if (!enemy || !player || isBattleGivenUp()) return;
     if (enemy->comeOnOver != true || !player->heroStopOver) return;
     enemy->setEnemyState(enemyState::IDEL);
     g_battleFlags.g_enemy_play_other_action = true;

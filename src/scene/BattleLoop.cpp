@@ -72,7 +72,7 @@ void BattleStageScene::createScene() {
 
 void BattleStageScene::updateBattleLoop(float) {
     // A confirmed give-up ends the battle: nothing may be won or lost after it.
-    if (g_load_update_pause || battleGivenUp || !player || !enemy) return;
+    if (g_load_update_pause || isBattleGivenUp() || !player || !enemy) return;
     auto& f = g_battleFlags;
     if (getCurHeroHp() <= 0) {
         f.isEnemyAttackEvent = false;

@@ -111,7 +111,7 @@ SettlementBattle BattleStageScene::settlementBattle() const {
 }
 
 void BattleStageScene::onVictoryAnimationEnd() {
-    if (battleGivenUp) return;
+    if (isBattleGivenUp()) return;
     if (player) player->clearReviceTimes();
     if (isTutorialBattleRunning()) {
         note("tutorial won");
@@ -124,7 +124,7 @@ void BattleStageScene::onVictoryAnimationEnd() {
 }
 
 void BattleStageScene::onDefeatAnimationEnd() {
-    if (battleGivenUp) return;
+    if (isBattleGivenUp()) return;
     if (soundBattleStatgeInstance && defeatSoundId >= 0) soundBattleStatgeInstance->stopEffect(defeatSoundId);
     std::weak_ptr<BattleStageScene> weak = weak_from_this();
     auto finish = [weak] {
@@ -150,5 +150,11 @@ void BattleStageScene::finishLostBattle() {
     lostBattleFinished = true;
     if (!report) report = std::make_shared<BattleReport>(settlementBattle());
     note("report loss");
-    ::finishLostBattle(*report, scene.get());
+    if (g_managerguide && g_managerguide->isGuideDoing()) {
+        // The tutorial's lost battle is played again from its first step; nothing is reported.
+        ::finishLostBattle(*report, scene.get());
+        return;
+    }
+    report->reportLoss();
+    leaveBattle();
 }

@@ -164,7 +164,7 @@ void BattleStageScene::nextHero(std::optional<int> switchType) {
         heroLayer->runAction(engine::Sequence::create(engine::MoveTo::create(0.8f, {152, 560}),
                                                       engine::CallFunc::create([weak] {
                                                           auto self = weak.lock();
-                                                          if (self && self->player && !self->battleGivenUp)
+                                                          if (self && self->player && !self->isBattleGivenUp())
                                                               self->player->setPlayerStateAndCheckAction(
                                                                   PlayerState::STOP, true);
                                                       })));
@@ -199,7 +199,7 @@ void BattleStageScene::handleAllHeroesDead(std::optional<int> iType) {
     std::weak_ptr<BattleStageScene> weak = weak_from_this();
     auto onFail = [weak] {
         auto self = weak.lock();
-        if (!self || self->battleGivenUp) return;
+        if (!self || self->isBattleGivenUp()) return;
         self->playBattleResultAni("fail");
         setVisible(self->battleResultFailEft);
         self->note("defeat");

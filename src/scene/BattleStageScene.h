@@ -348,7 +348,6 @@ public:
     bool monsterDown = false;
     bool firstEntry = true;
     bool victoryStarted = false;
-    bool battleGivenUp = false;
     bool lostBattleFinished = false;
     int defeatSoundId = -1;
     std::shared_ptr<BattleReport> report;

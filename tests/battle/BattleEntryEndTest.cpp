@@ -195,7 +195,7 @@ TEST(BattleEnd, AfterAConfirmedGiveUpTheBattleDoesNothingMore) {
     ASSERT_TRUE(h);
     ASSERT_TRUE(h->runUntil([&] { return h->logged("engage 1"); }, 10));
     auto& b = *h->battle;
-    b.battleGivenUp = true;
+    b.giveUpBattle();
     const double hp = b.monsterHp;
     raiseStartDamageEnemy(1e6);
     g_battleFlags.enemyDeadOver = true;
