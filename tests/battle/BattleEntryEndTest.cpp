@@ -209,3 +209,24 @@ TEST(BattleEnd, AfterAConfirmedGiveUpTheBattleDoesNothingMore) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BattleEntry, ADragonBattleTakesTheShortEntryUnscaledAndDropsOnlyItsGold) {
+    testsupport::BattleHarness h;
+    auto data = BattleStartData::fromJson(Json{{"monster", {{"id", 8001}}}, {"record", {{"id", 42}}}});
+    ASSERT_TRUE(h.start(data));
+    auto& b = *h.battle;
+    ASSERT_TRUE(h.runUntil([&] { return h.logged("engage 1"); }, 20));
+    EXPECT_FALSE(h.logged("boss alert"));
+    EXPECT_FLOAT_EQ(b.enemyLayer->getScale(), 1.0f);
+    b.monsterHp = 1;
+    raiseStartDamageEnemy(10);
+    const std::string gold = "gold " + std::to_string(static_cast<long long>(b.n_sacred_gold));
+    ASSERT_TRUE(h.runUntil([&] { return h.logged(gold); }, 20));
+    EXPECT_GT(b.n_sacred_gold, 0);
+    EXPECT_TRUE(h.eventsStartingWith("chest drop").empty());
+    EXPECT_DOUBLE_EQ(b.experience, 0);
+}
+
+} // namespace
