@@ -225,6 +225,10 @@ engine::LayerPtr BattleStageScene::createLayer() {
         } else {
             show(find(slotName("battle_head_bg0", s, "_gai")), false);
             show(find(slotName("battle_head_bg01_", s, "_gai")), true);
+            // The layout's default weapon and nature pictures would read as a hero's.
+            show(find(slotName("avatar_wp_00", s, "_gai")), false);
+            show(find(slotName("avatar_wp_bg_", s, "_gai")), false);
+            show(find(slotName("Attribute_", s, "_gai")), false);
             show(name, false);
             show(grade, false);
             show(starBg, false);

@@ -327,6 +327,8 @@ TEST_F(BattleHudTest, AnEmptySlotShowsItsEmptyLook) {
     EXPECT_FALSE(visible("xing_bj_4"));
     EXPECT_FLOAT_EQ(percent("energybar_4_gai"), 0);
     EXPECT_FALSE(visible("avatar_4_gai"));
+    EXPECT_FALSE(visible("avatar_wp_004_gai"));
+    EXPECT_FALSE(visible("Attribute_4_gai"));
     // An occupied slot for contrast: its name, stars up to the hero's and a full small bar.
     EXPECT_TRUE(visible("wujiangmingzi_1"));
     EXPECT_EQ(std::dynamic_pointer_cast<engine::ui::Text>(widget("wujiangmingzi_1"))->getString(),
