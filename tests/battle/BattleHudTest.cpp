@@ -21,6 +21,8 @@ public:
         // Formation 1 fields heroes 101, 102, 103; slot 4 stays empty.
         battle = setUp(campaign(monsters({1001, 1004})));
         ASSERT_TRUE(battle && battle->layer);
+        ASSERT_TRUE(battle->attackButtonBgLayer && battle->pauseButton && battle->weaponGroup[0])
+            << "the compiled HUD layout is missing (target velmora_layouts)";
     }
     WidgetPtr widget(const std::string& name) const {
         return engine::ui::Helper::seekWidgetByName(battle->battleHudWidget, name);
