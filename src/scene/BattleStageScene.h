@@ -21,6 +21,7 @@
 #include "engine/ui/Widget.h"
 #include "game/AnimateBar.h"
 #include "game/BattleStageSide.h"
+#include "scene/BattleReport.h"
 #include "scene/BattleStartData.h"
 
 class BaseGenerals;
@@ -31,6 +32,7 @@ class Enemy;
 class Player;
 class SkillEffects;
 class Sound;
+struct ResurrectionParameter;
 
 // The hired hero of the last campaign, activity or tutorial battle set up; a dragon
 // battle fields it in slot 4. Nothing clears it.
@@ -255,7 +257,106 @@ public:
     engine::LayerPtr operationMaskLayer, hurtFlashLayer;
     engine::ArmaturePtr goldTitleAni, goldDropAni, chestAni;
 
+    // --- the battle loop ---
+    // Every frame from createScene on: flags of the actors and the skill system consumed in
+    // a fixed order, deaths decided, rewards granted, the next monster called on.
+    void updateBattleLoop(float dt);
+    // BattleStageSide: the three HP operations, the heal, the monster HP and the HP widgets.
+    double getMonsterHp() const override { return monsterHp; }
+    void updateEnemyHpFunction() override;
+    void updatePlayerHpFunction(std::optional<double> damage = std::nullopt) override;
+    void updatePlayerSingleHpFunction(int slot) override;
+    void addHeroHp(const std::shared_ptr<BaseGenerals>& hero, double amount) override;
+    GeneralsHpUI getGeneralsHpUI() override;
+    void arbitrateDeaths();
+    void handleSimultaneousDeath();
+    void grantKillReward();
+    // Controls off while something dies.
+    void enabledOperationPanel();
+    void playGoldDrop();
+    void playChestDrop();
+    // i: the dying monster's index (1-based).
+    double computeGoldReward(int i);
+    double computeChestCount(int i);
+    double computeExpReward(int i);
+    void checkBattleOver();
+    void shakeScreen(float step, float dx, float dy);
+    void onEffectFrameEvent(const std::string& armature, const std::string& event);
+    void onEffectMovementEvent(const std::string& armature, const std::string& movement);
+
+    // Monster entry and the boss entrance.
+    void enterMonster(int index);
+    void onMonsterArrived();
+    void onDragonArrived();
+    void bossAlert();
+    void continueRun();
+    void hightSpeed();
+    void hightSpeedEaseOut();
+    void waitForBossEntrance();
+    void bossWalkRightPlace();
+    void onBossAlertFrameEvent(const std::string& event);
+    void showMonsterInfoPanel();
+    void hideMonsterInfoPanel();
+    // Run by the HUD's frame: the fight starts once the monster's entry and the hero's stop ended.
+    void startEngagement();
+
+    // Hero death and rotation.
+    void setHeroIsDead(int slot);
+    bool getHeroIsAliveBySeq(int slot) const;
+    bool getHeroIsDeadBySeq(int slot) const;
+    bool isAllDead() const;
+    std::optional<int> checkHeroIsAliveIndex() const;
+    std::shared_ptr<BaseGenerals> getNextAliveHero() const;
+    // The end of the fielded hero's "dead" animation: next hero, victory at once, or a revive.
+    void decideAfterHeroDeath();
+    void nextHero(std::optional<int> switchType = std::nullopt);
+    void monsterAndHeroAllDeadNextHero();
+    void handleAllHeroesDead(std::optional<int> iType = std::nullopt);
+    // Every living slot's small bar against its maximum, cut to it; then the fielded HP.
+    void refreshHeroHpDisplay();
+    std::shared_ptr<ResurrectionParameter> makeResurrectionParameter(int iType);
+
+    // The result animations and the ends of a battle.
+    void initBattleResultSuccessEft();
+    void initBattleResultEft();
+    struct ActionEventSpec {
+        std::string actionName;
+        engine::ArmaturePtr armatureIns;
+    };
+    static void setActionEventListener(const ActionEventSpec& spec, std::function<void()> handler);
+    // "success" or "fail"; the caller shows it.
+    void playBattleResultAni(const std::string& kind);
+    void onVictoryAnimationEnd();
+    void onDefeatAnimationEnd();
+    // What the report and the result scene need, copied from this battle now.
+    SettlementBattle settlementBattle() const;
+    // Reports the loss and leaves (the defeat panel's back).
+    void finishLostBattle();
+
+    // The two call points of the paid revive and the defeat panel. The offer gets the parameter
+    // and the operation to run when it is declined or runs out; until one is installed the
+    // operation runs at once. The defeat panel gets the operation that reports the loss and
+    // leaves; until one is installed it runs at once.
+    std::function<void(const std::shared_ptr<ResurrectionParameter>&, std::function<void()> onFail)> showReviveOffer;
+    std::function<void(std::function<void()> finishLost)> showDefeatPanel;
+    // Test tooling: a line for each step of the battle a player would notice.
+    std::function<void(const std::string&)> observer;
+
+    // Monster HP as the scene keeps it (the HUD's "monster_hp_left").
+    double monsterHp = 0;
+    // The monster on stage has reached 0: further damage changes nothing until the next entry.
+    bool monsterDown = false;
+    bool firstEntry = true;
+    bool victoryStarted = false;
+    bool lostBattleFinished = false;
+    int defeatSoundId = -1;
+    std::shared_ptr<BattleReport> report;
+    engine::ArmaturePtr battleResultSuccessEft, battleResultFailEft;
+
 private:
+    void note(const std::string& what) const {
+        if (observer) observer(what);
+    }
     void setAvatarTouch(bool on);
     // A fallen hero's and an empty slot's group stay greyed whatever a switch did.
     void greyFallenAndEmptySlots();

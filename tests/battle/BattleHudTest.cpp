@@ -52,8 +52,8 @@ TEST_F(BattleHudTest, SitsOnItsLayerWithEveryControlOffUntilTheFirstEngagement) 
     EXPECT_FALSE(battle->pauseButton->isTouchEnabled());
     EXPECT_FALSE(battle->pauseButton->isBright());
     EXPECT_FALSE(battle->avatarTouchOn);
-    // The monster bar stands full at 500 until a monster enters.
-    EXPECT_DOUBLE_EQ(battle->enemyHpObject.maxHp, 500);
+    // The monster bar stands full; the loop's first frame has brought the first monster on.
+    EXPECT_DOUBLE_EQ(battle->enemyHpObject.maxHp, battle->monsterHp);
     EXPECT_FLOAT_EQ(percent("monster_hpbar_2"), 100);
     // The fielded hero's HP, rounded up, on its bar and labels.
     const double hp = battle->t_hero_array[0]->getHp();
