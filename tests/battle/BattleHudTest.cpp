@@ -173,6 +173,21 @@ TEST_F(BattleHudTest, AfterAKillBothBarsAreFullAndTheNextMonsterMeetsAFullCharge
     EXPECT_FLOAT_EQ(percent("attack_cd"), 100);
 }
 
+TEST_F(BattleHudTest, TheMonstersGuardMarkShowsOnlyWhileItBlocks) {
+    struct Row {
+        int defenseType, state;
+        bool shown;
+    };
+    for (const Row& r : {Row{1, enemyState::DEFENSE, true}, Row{-1, enemyState::DEFENSE, false},
+                         Row{1, enemyState::DEAD, false}, Row{1, enemyState::COME, false}}) {
+        SCOPED_TRACE(std::to_string(r.defenseType) + " " + std::to_string(r.state));
+        battle->enemy->setEnemyDefenseType(r.defenseType);
+        battle->enemy->enemyCurrentState = r.state;
+        hudFrame();
+        EXPECT_EQ(battle->monsterGuardLayer->isVisible(), r.shown);
+    }
+}
+
 TEST_F(BattleHudTest, TheParryMaskFollowsTheParryAndTheHurtFlashTheFreshHit) {
     battle->player->setIsParry(true);
     hudFrame();
