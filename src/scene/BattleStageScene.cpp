@@ -34,6 +34,7 @@
 #include "scene/BattleChargeBars.h"
 #include "scene/BattleStart.h"
 #include "sound/Sound.h"
+#include "util/NodeFunctions.h"
 #include "util/ValueFunctions.h"
 
 std::shared_ptr<BaseGenerals> g_battleFriend;
@@ -545,6 +546,9 @@ void BattleStageScene::onExit() {
     stopBattleTimer();
     teamTotalHp = 0;
     clearConfigData();
+    // The battle's pictures go with it; the armature data stays, as the login load warmed some of
+    // it for every battle.
+    setClearAllCache();
 }
 
 double BattleStageScene::getCurHeroHp() const {
