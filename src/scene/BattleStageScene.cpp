@@ -534,10 +534,6 @@ void BattleStageScene::initSound() {
     soundBattleStatgeInstance->preloadMusic("qiangdilaixi");
 }
 
-void BattleStageScene::initBattleLayer() {}
-
-void BattleStageScene::createScene() {}
-
 void BattleStageScene::initSkillEft() {
     if (!skilleffects || !player) return;
     skilleffects->init(scene, player, enemy, battleHudWidget, getGroundYBase(), t_hero_array, shared_from_this());
@@ -545,6 +541,7 @@ void BattleStageScene::initSkillEft() {
 }
 
 void BattleStageScene::onExit() {
+    if (soundBattleStatgeInstance) soundBattleStatgeInstance->stopMusic();
     stopBattleTimer();
     teamTotalHp = 0;
     clearConfigData();
