@@ -136,7 +136,9 @@ TEST(BattleEnd, EachBattleIsReportedOnceWhateverRaisesItsEndAgain) {
         auto h = started({1001});
         ASSERT_TRUE(h);
         h->autofight(true);
-        ASSERT_TRUE(h->runUntil([&] { return h->logged("report win"); }, 120));
+        const bool won = h->runUntil([&] { return h->logged("report win"); }, 120);
+        if (!won) for (auto& e : h->events) std::printf("EV %s\n", e.what.c_str());
+        ASSERT_TRUE(won);
         h->battle->onVictoryAnimationEnd();
         h->game().settleHttp();
         h->frames(5);
