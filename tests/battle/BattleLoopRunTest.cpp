@@ -10,7 +10,10 @@
 #include "game/BattleFlags.h"
 #include "game/Enemy.h"
 #include "game/Player.h"
+#include "scene/BattleSettlement.h"
 #include "support/BattleHarness.h"
+
+#include <algorithm>
 
 namespace {
 
