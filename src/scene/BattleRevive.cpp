@@ -147,6 +147,8 @@ void BattleStageScene::installReviveAndDefeat() {
     showReviveOffer = [weak](const std::shared_ptr<ResurrectionParameter>& param, std::function<void()> onFail) {
         auto self = weak.lock();
         if (!self || !param) return;
+        // One offer per fall of the team: the loop may decide the same fall again while the offer is up.
+        if (self->resurrection && self->resurrection->isOpenForThisFall()) return;
         self->resurrection = Resurrection::create();
         auto layer = self->resurrection->showInfo(self->skilleffects.get(), (long long)self->gold,
                                                   g_battleChargeBars.chest, std::move(onFail), *param,

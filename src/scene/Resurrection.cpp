@@ -80,6 +80,8 @@ engine::NodePtr Resurrection::showInfo(SkillSystem* skills, long long gold, long
     isTouchDown = false;
     b_skill = false;
     defeatStarted = false;
+    opened = true;
+    revived = false;
     payment = REVIVE_TYPE_NONE;
     auto h = battle.lock();
     reviveNumber = std::min(h ? h->heroReviveTimes() : 1, kLastPricedRevive);
@@ -247,6 +249,7 @@ void Resurrection::heroSingleResuretionLogic() {
     auto h = battle.lock();
     if (!h) return;
     const bool paid = !b_skill;
+    revived = true;
     h->giveActorReviveParam(parameter, parameter.iType);
     h->moveMonsterOnForRevive(parameter.iType);
     if (parameter.pauseFun) parameter.pauseFun(true);

@@ -93,6 +93,8 @@ public:
     bool isClosedForRevive() const { return isTouchDown; }
     bool isCountdownRunning() const;
     bool hasDefeatStarted() const { return defeatStarted; }
+    // The offer was opened and has not led to a revive: the fall it answers is still being decided.
+    bool isOpenForThisFall() const { return opened && !revived; }
     // The price row of a revive number (the last row past the table's end); null for an empty table.
     static const HeroReviveRow* priceRow(const std::vector<HeroReviveRow>& rows, int reviveNumber);
 
@@ -119,5 +121,7 @@ private:
     bool isTouchDown = false;
     bool b_skill = false;
     bool defeatStarted = false;
+    bool opened = false;
+    bool revived = false;
     engine::ui::WidgetPtr giveUpButton, reviveButton;
 };
