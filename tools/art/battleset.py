@@ -182,9 +182,11 @@ def attack_2():
                {"attack_diffuse": {"duration": 0.8, "loop": True, "bones": {"ring": ring}}})
 
 
+# The battle places the alarm at (0, 800) and the flash at (570, 800): their bones sit so that both
+# are drawn across the middle of the screen (y 640) from there.
 def boss_appear1():
-    banner = keys(360, 640, [(0, 2.0, 0), (0.2, 1.0, 255), (1.6, 1.0, 255), (2.0, 1.0, 0)])
-    return one("boss_appear1", {"x": 0, "y": 530, "w": 720, "h": 220}, {"banner": {"x": 360, "y": 640, "opacity": 0}},
+    banner = keys(360, -160, [(0, 2.0, 0), (0.2, 1.0, 255), (1.6, 1.0, 255), (2.0, 1.0, 0)])
+    return one("boss_appear1", {"x": 0, "y": -270, "w": 720, "h": 220}, {"banner": {"x": 360, "y": -160, "opacity": 0}},
                [{"bone": "banner", "image": "boss_appear1_art/banner.png"}],
                {"boss_appear1": {"duration": 2.0, "frameEvents": [{"name": "san", "time": 0.2},
                                                                  {"name": "herogo", "time": 0.8},
@@ -193,8 +195,8 @@ def boss_appear1():
 
 
 def boss_appear():
-    flash = keys(360, 640, [(0, 1.0, 0), (0.25, 1.0, 255), (0.5, 1.0, 60), (0.75, 1.0, 255), (1.0, 1.0, 0)])
-    return one("boss_appear", {"x": 0, "y": 0, "w": 720, "h": 1280}, {"flash": {"x": 360, "y": 640, "opacity": 0}},
+    flash = keys(-210, -160, [(0, 1.0, 0), (0.25, 1.0, 255), (0.5, 1.0, 60), (0.75, 1.0, 255), (1.0, 1.0, 0)])
+    return one("boss_appear", {"x": -570, "y": -800, "w": 720, "h": 1280}, {"flash": {"x": -210, "y": -160, "opacity": 0}},
                [{"bone": "flash", "image": "boss_appear_art/flash.png"}],
                {"boss_appear": {"duration": 1.0, "bones": {"flash": flash}}})
 
