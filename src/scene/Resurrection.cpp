@@ -250,6 +250,11 @@ void Resurrection::heroSingleResuretionLogic() {
     if (!h) return;
     const bool paid = !b_skill;
     revived = true;
+    if (paid) {
+        // Whatever runs the revive, the offer's countdown must not start a defeat after it.
+        stopCountdown();
+        closeOffer();
+    }
     h->giveActorReviveParam(parameter, parameter.iType);
     h->moveMonsterOnForRevive(parameter.iType);
     if (parameter.pauseFun) parameter.pauseFun(true);
