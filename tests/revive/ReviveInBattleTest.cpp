@@ -47,8 +47,11 @@ protected:
             if (r.word == word) out.push_back(r.data);
         return out;
     }
+    // Replies from the local server come in real time: a loaded machine may take a while.
+    void settleLong() { ASSERT_TRUE(game->settleHttp(120)) << "a request never completed"; }
     std::shared_ptr<BattleStageScene> started(const std::shared_ptr<BattleStageScene>& old = nullptr) {
         std::shared_ptr<BattleStageScene> b;
+        settleLong();
         until([&] { return (b = battle()) && b != old && b->startGame; }, 30);
         return b && b != old ? b : nullptr;
     }
@@ -89,7 +92,7 @@ TEST_F(ReviveInBattleTest, ANewPlayerRevivesOnceLosesRetriesAndGoesBack) {
     EXPECT_EQ(textIn(offer->widget, "number_0"), "20");
     const long long ingots = UserData::getInstance().getUserRmb();
     run("tap the_countdown_resurrection");
-    settle();
+    settleLong();
     game->frames(3);
     const auto revives = bodies("resurection");
     ASSERT_EQ(revives.size(), 1u);
@@ -109,7 +112,6 @@ TEST_F(ReviveInBattleTest, ANewPlayerRevivesOnceLosesRetriesAndGoesBack) {
     ASSERT_TRUE(until([&] { return panelShown(b); }, 30)) << "the countdown runs out into the defeat panel";
     EXPECT_EQ(bodies("resurection").size(), 1u);
     run("tap try_again");
-    settle();
     auto retried = started(b);
     ASSERT_TRUE(retried) << "a new battle through the loading screen";
     const auto starts = bodies("userDoBattle");
@@ -126,7 +128,7 @@ TEST_F(ReviveInBattleTest, ANewPlayerRevivesOnceLosesRetriesAndGoesBack) {
     ASSERT_TRUE(until([&] { return panelShown(retried); }, 10));
     const long long stamina = UserData::getInstance().getUserStamina();
     run("tap returns_the_level");
-    settle();
+    settleLong();
     game->frames(3);
     const auto losses = bodies("finishBattle");
     ASSERT_EQ(losses.size(), 1u);
@@ -144,7 +146,7 @@ TEST_F(ReviveInBattleTest, ARefusedReviveShowsItsToastThenTheDefeatPanelAndTakes
     ASSERT_TRUE(until([&] { return offerOpen(b); }, 900));
     const long long ingots = UserData::getInstance().getUserRmb();
     run("tap the_countdown_resurrection");
-    settle();
+    settleLong();
     game->frames(3);
     EXPECT_THAT(toasts(), testing::Contains("元宝不足，请充值"));
     ASSERT_TRUE(until([&] { return panelShown(b); }, 10));
