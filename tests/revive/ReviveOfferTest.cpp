@@ -354,3 +354,25 @@ TEST_F(ReviveOfferTest, ASkillReviveCostsNothingCountsNothingAndKeepsTheBuffs) {
 
 } // namespace
 } // namespace revive_test
+
+namespace revive_test {
+namespace {
+
+TEST_F(ReviveOfferTest, TheVoucherIsAReviveSupplyKeptOutOfTheExperienceAndGoldLists) {
+    setPurse(4, 0);
+    auto ids = [](const GoodList& list) {
+        std::vector<int> out;
+        for (const auto& g : list)
+            out.push_back(g->getId());
+        return out;
+    };
+    EXPECT_THAT(ids(g_managergood->getHoldBaseGoogBySupplyType(g_enum_s_supply_type::REVIVE)),
+                testing::ElementsAre(9006));
+    EXPECT_THAT(ids(g_managergood->getHoldBaseGoogBySupplyType(g_enum_s_supply_type::EXP)),
+                testing::Not(testing::Contains(9006)));
+    EXPECT_THAT(ids(g_managergood->getHoldBaseGoogBySupplyType(g_enum_s_supply_type::GOLD)),
+                testing::Not(testing::Contains(9006)));
+}
+
+} // namespace
+} // namespace revive_test
