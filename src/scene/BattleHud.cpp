@@ -225,6 +225,10 @@ engine::LayerPtr BattleStageScene::createLayer() {
         } else {
             show(find(slotName("battle_head_bg0", s, "_gai")), false);
             show(find(slotName("battle_head_bg01_", s, "_gai")), true);
+            // The layout's default weapon and nature pictures would read as a hero's.
+            show(find(slotName("avatar_wp_00", s, "_gai")), false);
+            show(find(slotName("avatar_wp_bg_", s, "_gai")), false);
+            show(find(slotName("Attribute_", s, "_gai")), false);
             show(name, false);
             show(grade, false);
             show(starBg, false);
@@ -449,8 +453,10 @@ void BattleStageScene::updateBattleHud(float dt) {
             show(perfectIcon, false);
         }
     }
-    // 7. The monster's guard.
-    show(monsterGuardLayer, enemy && enemy->getEnemyDefenseType() == 1);
+    // 7. The monster's guard, while it blocks: a monster killed in its defence keeps its guard mark
+    // (only the defence's end clears it), which would float over the field and the next monster's entry.
+    show(monsterGuardLayer,
+         enemy && enemy->getEnemyDefenseType() == 1 && monsterState == enemyState::DEFENSE);
     // 8. The fielded slot's marker.
     const int fieldedSlot = player ? player->getHeroIndex() : 0;
     for (int s = 1; s <= 4; ++s)

@@ -21,6 +21,8 @@ public:
         // Formation 1 fields heroes 101, 102, 103; slot 4 stays empty.
         battle = setUp(campaign(monsters({1001, 1004})));
         ASSERT_TRUE(battle && battle->layer);
+        ASSERT_TRUE(battle->attackButtonBgLayer && battle->pauseButton && battle->weaponGroup[0])
+            << "the compiled HUD layout is missing (target velmora_layouts)";
     }
     WidgetPtr widget(const std::string& name) const {
         return engine::ui::Helper::seekWidgetByName(battle->battleHudWidget, name);
@@ -169,6 +171,21 @@ TEST_F(BattleHudTest, AfterAKillBothBarsAreFullAndTheNextMonsterMeetsAFullCharge
     hudFrame();
     EXPECT_TRUE(g_battleFlags.isAttackEnergyFull);
     EXPECT_FLOAT_EQ(percent("attack_cd"), 100);
+}
+
+TEST_F(BattleHudTest, TheMonstersGuardMarkShowsOnlyWhileItBlocks) {
+    struct Row {
+        int defenseType, state;
+        bool shown;
+    };
+    for (const Row& r : {Row{1, enemyState::DEFENSE, true}, Row{-1, enemyState::DEFENSE, false},
+                         Row{1, enemyState::DEAD, false}, Row{1, enemyState::COME, false}}) {
+        SCOPED_TRACE(std::to_string(r.defenseType) + " " + std::to_string(r.state));
+        battle->enemy->setEnemyDefenseType(r.defenseType);
+        battle->enemy->enemyCurrentState = r.state;
+        hudFrame();
+        EXPECT_EQ(battle->monsterGuardLayer->isVisible(), r.shown);
+    }
 }
 
 TEST_F(BattleHudTest, TheParryMaskFollowsTheParryAndTheHurtFlashTheFreshHit) {
@@ -327,6 +344,8 @@ TEST_F(BattleHudTest, AnEmptySlotShowsItsEmptyLook) {
     EXPECT_FALSE(visible("xing_bj_4"));
     EXPECT_FLOAT_EQ(percent("energybar_4_gai"), 0);
     EXPECT_FALSE(visible("avatar_4_gai"));
+    EXPECT_FALSE(visible("avatar_wp_004_gai"));
+    EXPECT_FALSE(visible("Attribute_4_gai"));
     // An occupied slot for contrast: its name, stars up to the hero's and a full small bar.
     EXPECT_TRUE(visible("wujiangmingzi_1"));
     EXPECT_EQ(std::dynamic_pointer_cast<engine::ui::Text>(widget("wujiangmingzi_1"))->getString(),

@@ -167,17 +167,20 @@ def baoxiang1():
 
 
 def attack():
-    a1 = keys(215, 156, [(0, 0.3, 255), (0.2, 1.0, 255), (0.6, 1.1, 200), (1.0, 1.0, 255)])
-    a2 = keys(215, 156, [(0, 1.0, 255), (0.15, 1.3, 255), (0.5, 0.2, 0)])
-    return one("attack", {"x": 105, "y": 46, "w": 220, "h": 220}, {"burst": {"x": 215, "y": 156, "opacity": 0}},
+    # The scene places this armature at (-215, -80) in the 720 x 312 riposte band: the burst sits at the
+    # band's centre, where the player is asked to tap.
+    a1 = keys(575, 236, [(0, 0.3, 255), (0.2, 1.0, 255), (0.6, 1.1, 200), (1.0, 1.0, 255)])
+    a2 = keys(575, 236, [(0, 1.0, 255), (0.15, 1.3, 255), (0.5, 0.2, 0)])
+    return one("attack", {"x": 465, "y": 126, "w": 220, "h": 220}, {"burst": {"x": 575, "y": 236, "opacity": 0}},
                [{"bone": "burst", "image": "attack_art/burst.png"}],
                {"attack": {"duration": 1.0, "frameEvents": [{"name": "pause", "time": 0.6}], "bones": {"burst": a1}},
                 "attack2": {"duration": 0.5, "frameEvents": [{"name": "pause", "time": 0.15}], "bones": {"burst": a2}}})
 
 
 def attack_2():
-    ring = keys(0, 0, [(0, 0.3, 255), (0.4, 1.0, 200), (0.8, 1.4, 0)])
-    return one("attack_2", {"x": -150, "y": -150, "w": 300, "h": 300}, {"ring": {"x": 0, "y": 0, "opacity": 0}},
+    # Placed at the band's origin: the ring spreads from the band's centre, where the burst was.
+    ring = keys(360, 156, [(0, 0.3, 255), (0.4, 1.0, 200), (0.8, 1.4, 0)])
+    return one("attack_2", {"x": 210, "y": 6, "w": 300, "h": 300}, {"ring": {"x": 360, "y": 156, "opacity": 0}},
                [{"bone": "ring", "image": "attack_2_art/ring.png"}],
                {"attack_diffuse": {"duration": 0.8, "loop": True, "bones": {"ring": ring}}})
 
