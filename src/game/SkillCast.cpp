@@ -52,6 +52,15 @@ constexpr const char* kStandby = "standby";
 constexpr engine::Vec2 kCastPoint{50, 560};
 constexpr engine::Vec2 kSwitchPoint{152, 560};
 
+// An avatar's touch listener: it takes a touch that begins on the avatar and, once it holds
+// one, hears the release wherever the finger is lifted (the field or the HUD), as a finger
+// lifted off the avatar decides what the press does.
+class AvatarTouchNode : public engine::Node {
+public:
+    bool hitTest(engine::Vec2 worldPoint) const override { return held || engine::Node::hitTest(worldPoint); }
+    bool held = false;
+};
+
 engine::Vec2 visibleCentre() {
     return {g_size_visible.width / 2, g_size_visible.height / 2};
 }
@@ -219,23 +228,33 @@ void SkillEffects::weaponOnTouchHandle(const engine::NodePtr& root, const engine
         if (!avatar) continue;
         // The avatar does not follow the finger: no move handling, only began, ended and cancelled.
         avatar->setTouchEnabled(false);
-        auto listener = engine::Node::create();
-        listener->setName("avatar_touch");
+        // The listener carries the avatar's name: a finger (or a script) on the avatar reaches it.
+        auto listener = std::make_shared<AvatarTouchNode>();
+        listener->setName(avatar->getName());
         listener->setContentSize(avatar->getContentSize());
         listener->setTouchEnabled(true);
         listener->setSwallowTouches(true);
         std::weak_ptr<SkillEffects> self = weak_from_this();
         listener->setTouchHandler([self, s](engine::Node* node, engine::TouchPhase phase, const engine::Touch& t) {
             auto fx = self.lock();
+            auto* avatarTouch = static_cast<AvatarTouchNode*>(node);
             if (!fx) return false;
             // A paused listener is a frozen battle's: only the pressed avatar is live.
             if (phase == engine::TouchPhase::Began &&
                 engine::Director::getInstance().getScheduler().isTargetPaused(node))
                 return false;
             switch (phase) {
-            case engine::TouchPhase::Began: return fx->onAvatarTouchBegan(s, t.location);
-            case engine::TouchPhase::Ended: fx->onAvatarTouchEnded(s, t.location); break;
-            case engine::TouchPhase::Cancelled: fx->onAvatarTouchCancelled(s); break;
+            case engine::TouchPhase::Began:
+                avatarTouch->held = fx->onAvatarTouchBegan(s, t.location);
+                return avatarTouch->held;
+            case engine::TouchPhase::Ended:
+                avatarTouch->held = false;
+                fx->onAvatarTouchEnded(s, t.location);
+                break;
+            case engine::TouchPhase::Cancelled:
+                avatarTouch->held = false;
+                fx->onAvatarTouchCancelled(s);
+                break;
             case engine::TouchPhase::Moved: break;
             }
             return true;
@@ -394,7 +413,10 @@ void SkillEffects::changeGenerals(const engine::NodePtr& root, const engine::Nod
     if (p && p->getSkeleton()) p->getSkeleton()->setEventListener(nullptr);
     // The portrait animation shows the incoming hero: its sheet's frames are cut from his picture.
     const std::string base = getResPathStringSkillBattleSceneArmature("change_weapon_2");
-    const std::string image = "res/portrait/" + (hero ? hero->getArmatureSkinName() : std::string());
+    // The skin's own portrait where there is one, else the hero's portrait (the same picture).
+    std::string image = "res/portrait/" + (hero ? hero->getArmatureSkinName() : std::string());
+    if (hero && !engine::FileUtils::getInstance().isFileExist(image + ".png"))
+        image = "res/portrait/" + hero->getIconName();
     loadArmatureFile(image, getResPathStringSkillBattleSceneArmature("change_weapon_20"), base);
     if (arm_change_generals_portrait) arm_change_generals_portrait->removeFromParent();
     arm_change_generals_portrait = makeSceneArm("change_weapon_2");
@@ -547,7 +569,7 @@ bool SkillEffects::castEffectAnimation() {
     });
     anim.setMovementEventCallFunc([self](engine::Armature*, engine::MovementEventType type, const std::string&) {
         if (type != engine::MovementEventType::COMPLETE) return;
-        if (auto fx = self.lock()) fx->castOrderStep(2);
+        if (auto fx = self.lock()) fx->effectEnded();
     });
     if (!playMovementOnce(arm_skill_effets, skillEffectMovement(*skill))) return false;
     return true;
@@ -573,6 +595,17 @@ bool SkillEffects::castHeroAnimation() {
     return true;
 }
 
+// The skill effect has ended, or cannot play: a skill whose effect frame never came acts now,
+// so that a cast always applies its skill.
+void SkillEffects::effectEnded() {
+    const auto skill = castSkill();
+    if (skill && !skill->getArmatureEventName().empty() && !cast_effect_fired_) {
+        cast_effect_fired_ = true;
+        addBuffer();
+    }
+    castOrderStep(2);
+}
+
 // which: 1 the hero's cast animation ended, 2 the skill effect ended. Each start that cannot
 // play reports its end at once.
 void SkillEffects::castOrderStep(int which) {
@@ -581,7 +614,7 @@ void SkillEffects::castOrderStep(int which) {
     if (cast_pending_ == 0) return;
     if (order == Q::MASTER_FIRST && which == 1) {
         cast_pending_ = 2;
-        if (!castEffectAnimation()) castOrderStep(2);
+        if (!castEffectAnimation()) effectEnded();
         return;
     }
     if (order == Q::SKILL_FIRST && which == 2) {
@@ -611,13 +644,13 @@ void SkillEffects::setPlayerEffectsAnimationStart() {
         if (!castHeroAnimation()) castOrderStep(1);
     } else if (order == Q::SKILL_FIRST) {
         cast_pending_ = 2;
-        if (!castEffectAnimation()) castOrderStep(2);
+        if (!castEffectAnimation()) effectEnded();
     } else {
         cast_pending_ = 3;
         const bool hero = castHeroAnimation();
         const bool effect = castEffectAnimation();
         if (!hero) castOrderStep(1);
-        if (!effect && cast_pending_) castOrderStep(2);
+        if (!effect && cast_pending_) effectEnded();
     }
 }
 

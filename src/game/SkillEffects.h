@@ -307,6 +307,7 @@ private:
     void resumeBattle();
     void finishSwitch();
     void castOrderStep(int which);
+    void effectEnded();
     bool castHeroAnimation();
     bool castEffectAnimation();
     int cast_pending_ = 0;

@@ -27,6 +27,7 @@ SkillBattle::SkillBattle() {
 }
 
 SkillBattle::~SkillBattle() {
+    if (guide) setBattleGuide(nullptr);
     driver.reset();
     ManagerMonster::clear();
 }
@@ -100,9 +101,16 @@ bool SkillBattle::start(std::string& why) {
     o.buffEngine = true;
     o.normalBattle = normal_;
     o.autoRiposte = riposte_;
+    o.hud = hud_;
     driver = std::make_unique<BattleDriver>(o);
+    if (guide) guide->log = [this](const std::string& t) { driver->log(t); };
     driver->start(monsters);
     return true;
+}
+
+void SkillBattle::setGuide(int step) {
+    guide = std::make_shared<StandInGuide>(step);
+    setBattleGuide(guide);
 }
 
 void SkillBattle::attack() {
