@@ -435,7 +435,8 @@ void SkillEffects::changeGenerals(const engine::NodePtr& root, const engine::Nod
         }
         fx->setHeroSmallBloodBar();
         if (g_sound) g_sound->playEffect("huan_wujiang");
-        fx->notify("switch key frame");
+        auto pl = fx->player.lock();
+        fx->notify("switch key frame, hero on " + std::to_string(pl && pl->heroIndex >= 1 ? pl->heroIndex : 0));
         const auto& effect = fx->arm_change_generals_effets;
         const bool plays = playMovementOnce(effect, kSwitchMovement);
         if (effect) {

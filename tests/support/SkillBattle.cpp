@@ -1,5 +1,7 @@
 #include "support/SkillBattle.h"
 
+#include "engine/Director.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -103,6 +105,7 @@ bool SkillBattle::start(std::string& why) {
     o.autoRiposte = riposte_;
     o.hud = hud_;
     driver = std::make_unique<BattleDriver>(o);
+    if (backend) engine::Director::getInstance().setBackend(backend);
     if (guide) guide->log = [this](const std::string& t) { driver->log(t); };
     driver->start(monsters);
     return true;

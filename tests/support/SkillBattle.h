@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Backend.h"
 #include "game/BattleGuide.h"
 #include "support/BattleDriver.h"
 #include "support/RecordTables.h"
@@ -61,6 +62,8 @@ public:
     // A stand-in tutorial at guide 1001, that step (installed until the battle goes).
     void setGuide(int step);
     std::shared_ptr<StandInGuide> guide;
+    // Put on the director once the battle is made (the driver starts from a fresh director).
+    std::shared_ptr<engine::Backend> backend;
     // The battle set-up.
     bool start(std::string& why);
     bool started() const { return driver != nullptr; }
