@@ -123,8 +123,18 @@ def portrait_frame():
     return s
 
 
+def portrait_stand_in():
+    """What the switch shows of a hero whose portrait cannot be bound: a lit silhouette."""
+    s = Svg(360, 480)
+    s.rect(0, 0, 360, 480, rx=24, fill=s.linear([(0, "#3a4a6a"), (1, "#141a2a")]), stroke=None)
+    s.circle(180, 170, 70, fill="#8a9ab8", stroke=None, opacity="0.8")
+    s.path("M60 480 Q80 290 180 280 Q280 290 300 480 Z", fill="#8a9ab8", stroke=None, opacity="0.8")
+    return s
+
+
 def pictures():
     out = [
+        (SCENE + "change_weapon_2_art/portrait.png", portrait_stand_in()),
         (HUD + "absorb_mark.png", absorb_mark()),
         (HUD + "buff_up.png", small_buff("攻", "#ff9a5a", "#a02a0a")),
         (HUD + "buff_guard.png", small_buff("防", "#7ac8ff", "#1a4aa0")),
@@ -153,7 +163,7 @@ def armature(name, bones, displays, movements, box):
 def descriptors():
     return [
         (SCENE + "skill_fullfill.ExportJson", armature(
-            "skill_fullfill", {"glow": {"x": 0, "y": 0}}, [{"bone": "glow", "image": "fullfill.png"}],
+            "skill_fullfill", {"glow": {"x": 0, "y": 0}}, [{"bone": "glow", "image": "skill_fullfill0.png"}],
             {"Animation1": {"duration": 0.8, "loop": True, "bones": {"glow": keys(
                 (0, 0, 0, 0.92, 160), (0.4, 0, 0, 1.06, 255), (0.8, 0, 0, 0.92, 160))}}},
             {"x": -65, "y": -65, "w": 130, "h": 130})),
@@ -176,7 +186,7 @@ def descriptors():
             {"x": -28, "y": -28, "w": 56, "h": 56})),
         (SCENE + "change_weapon_2.ExportJson", armature(
             "change_weapon_2", {"portrait": {"x": 0, "y": 0, "opacity": 0}, "frame": {"x": 0, "y": 0, "opacity": 0}},
-            [{"bone": "portrait", "image": "portrait.png"},
+            [{"bone": "portrait", "image": "change_weapon_2_art/portrait.png"},
              {"bone": "frame", "image": "change_weapon_2_art/frame.png"}],
             {"change": {"duration": 1.0, "loop": False,
                         "bones": {"portrait": keys((0, -300, 0, 1.0, 0), (0.25, 0, 0, 1.0, 255),
