@@ -134,11 +134,12 @@ def counters():
 
 
 def buff_rows():
-    # 13 icons a side: the heroes' row over the hero HP bar, the monster's under its panel.
+    # 13 icons a side: the heroes' row just above the field's bottom line, at the hero's feet;
+    # the monster's between the counters and its panel.
     def row(prefix, y):
-        return [node("ImageView", "%s%d" % (prefix, i), [48 + 52 * (i - 1), y], size=[44, 44],
+        return [node("ImageView", "%s%d" % (prefix, i), [40 + 40 * (i - 1), y], size=[36, 36],
                      image=HUD + "buff_slot.png", visible=False) for i in range(1, 14)]
-    return row("wujiang_", 424) + row("guai_", 1134)
+    return row("wujiang_", 528) + row("guai_", 1140)
 
 
 def hud():

@@ -61,8 +61,14 @@ public:
     bool held = false;
 };
 
+// The visible area; the director's design size until the game has measured the screen.
+engine::Size visibleSize() {
+    if (g_size_visible.width > 0 && g_size_visible.height > 0) return g_size_visible;
+    return engine::Director::getInstance().getVisibleSize();
+}
+
 engine::Vec2 visibleCentre() {
-    return {g_size_visible.width / 2, g_size_visible.height / 2};
+    return {visibleSize().width / 2, visibleSize().height / 2};
 }
 
 engine::ArmaturePtr makeSceneArm(const std::string& name) {
@@ -147,11 +153,11 @@ void SkillEffects::createUILayerSkill(const engine::NodePtr& root, double ground
     lay_skill_animation_name = LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::SKILL_INFO_2);
     if (!lay_skill_animation_name) lay_skill_animation_name = engine::ui::Widget::create();
     lay_skill_animation_name->setAnchorPoint({0.5f, 0.5f});
-    lay_skill_animation_name->setPosition(g_size_visible.width / 2, float(groundY + 60));
+    lay_skill_animation_name->setPosition(visibleSize().width / 2, float(groundY + 60));
     lay_skill_animation_name->setVisible(false);
     addTo(root, lay_skill_animation_name, Z::SKILL_NAME);
     auto gray = engine::LayerColor::create({0, 0, 0, 180});
-    gray->setContentSize({g_size_visible.width, std::max(0.0f, g_size_visible.height - float(groundY))});
+    gray->setContentSize({visibleSize().width, std::max(0.0f, visibleSize().height - float(groundY))});
     gray->setPosition(0, float(groundY + 10));
     gray->setVisible(false);
     lay_skill_scene_gray = gray;
@@ -197,6 +203,9 @@ void SkillEffects::initWeaponNodes(const engine::NodePtr& hud, const engine::Nod
             auto g = makeSceneArm("skill_fullfill");
             g->setName("skill_fullfill");
             if (!g->isEmpty()) g->getAnimation().play(kLoop, -1, 1);
+            // It shows once the meter is full.
+            const auto& w = weapon_array[size_t(s - 1)];
+            g->setVisible(w && w->isFull());
             holder->addChild(g);
             glow = g;
         }
@@ -524,10 +533,10 @@ void SkillEffects::skillAnimationEffectRun(const engine::NodePtr& root, const en
         portrait->setPosition(point);
         portrait->setVisible(true);
         setNodeOpacity(portrait, 255);
-        const float cx = g_size_visible.width / 2 - portrait->getContentSize().width / 2;
+        const float cx = visibleSize().width / 2 - portrait->getContentSize().width / 2;
         portrait->runAction(engine::Sequence::create(
             engine::MoveTo::create(0.1f, {cx, point.y}), engine::DelayTime::create(1.0f),
-            engine::Spawn::create(engine::MoveTo::create(0.42f, {g_size_visible.width, point.y}),
+            engine::Spawn::create(engine::MoveTo::create(0.42f, {visibleSize().width, point.y}),
                                   engine::FadeOut::create(0.42f)),
             engine::Hide::create(), engine::CallFunc::create(afterPortrait)));
     }
@@ -751,7 +760,7 @@ void SkillEffects::setHeroSmallBloodBar() {
     const double hp = slot ? s->getSlotHp(slot) : 0;
     s->heroMaxHp = cap;
     auto ui = s->getGeneralsHpUI();
-    if (ui.total) ui.total->setString(wholeText(cap));
+    if (ui.total) ui.total->setString("/" + wholeText(cap));
     if (AnimateBar* bar = ui.bar ? ui.bar : s->playerHpBar) {
         if (cap > 0) bar->setMaxHp(cap);
         bar->setHp(hp);

@@ -233,7 +233,7 @@ TEST_F(CastTest, TheSwitchFieldsTheNewHeroAtItsKeyFrameAndShowsHisHp) {
     EXPECT_EQ(count("trigger GENERALS_CHANGE"), 1);
     auto total = std::dynamic_pointer_cast<engine::ui::Text>(getNodeChildByName(d().hudWidget, "hime_hp_total"));
     ASSERT_TRUE(total);
-    EXPECT_EQ(total->getString(), std::to_string(static_cast<long long>(
+    EXPECT_EQ(total->getString(), "/" + std::to_string(static_cast<long long>(
                                       ManagerBattleBuffer::getInstance().getGeneralsHp(fx().t_basegenerals[1].get()))));
     ASSERT_TRUE(b.runUntil(3, "switch end 2"));
 }
