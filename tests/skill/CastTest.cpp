@@ -228,7 +228,7 @@ TEST_F(CastTest, TheSwitchFieldsTheNewHeroAtItsKeyFrameAndShowsHisHp) {
     ASSERT_TRUE(down(avatar(2)));
     up(kField);
     EXPECT_EQ(d().player->getHeroIndex(), 1);
-    ASSERT_TRUE(b.runUntil(3, "switch key frame"));
+    ASSERT_TRUE(b.runUntil(3, "switch key frame, hero on 2"));
     EXPECT_EQ(d().player->getHeroIndex(), 2);
     EXPECT_EQ(count("trigger GENERALS_CHANGE"), 1);
     auto total = std::dynamic_pointer_cast<engine::ui::Text>(getNodeChildByName(d().hudWidget, "hime_hp_total"));

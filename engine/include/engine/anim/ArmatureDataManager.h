@@ -18,7 +18,7 @@ public:
     // frames it names: every display of the armature that shows one of those
     // frames draws the image. A later call with another image binds that one
     // instead (armatures already made keep what they draw). A missing image or
-    // frame list is logged and leaves the displays as the description has them.
+    // frame list is logged (for a figure without pictures) and changes no binding.
     // false, logged, for a missing or unusable description.
     bool addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
                              const std::string& configFilePath);
