@@ -82,7 +82,13 @@ void SkillEffects::flushBufferLayer(int side) {
         if (size_t(i) <= names.size()) {
             icon->setVisible(true);
             icon->setTouchEnabled(true);
-            icon->loadTexture(getResPathStringSkillBuffIcon(names[size_t(i - 1)]));
+            // A row is redrawn at every buff change; an icon that shows the same buff keeps its picture.
+            const std::string& name = names[size_t(i - 1)];
+            const engine::Json& shown = icon->getUserValue("buff_icon");
+            if (!shown.is_string() || shown.get<std::string>() != name) {
+                icon->loadTexture(getResPathStringSkillBuffIcon(name));
+                icon->setUserValue("buff_icon", name);
+            }
             icon->addTouchEventListener([self, side](engine::ui::Widget*, engine::TouchPhase phase) {
                 if (phase != engine::TouchPhase::Ended) return;
                 if (auto fx = self.lock()) fx->openBufferList(side);
