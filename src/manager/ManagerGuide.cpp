@@ -21,6 +21,12 @@ public:
         if (!step) return std::nullopt;
         return GuideStepRef{step->getId(), step->getStepIndex()};
     }
+    void nextGuideStep(engine::Node* root) override {
+        if (g_managerguide) g_managerguide->nextGuideStep(root);
+    }
+    void removeArrow(engine::Node* root) override {
+        if (g_managerguide) g_managerguide->removeArrow(root);
+    }
 };
 } // namespace
 

@@ -24,6 +24,7 @@ import claims
 import details
 import pictures
 import result
+import skillcast
 import skilleffects
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
@@ -166,6 +167,10 @@ def all_jobs():
     for out, svg in skilleffects.pictures():
         jobs.append(Job(out, svg, "tools/art/skilleffects.py"))
     for out, desc in skilleffects.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in skillcast.pictures():
+        jobs.append(Job(out, svg, "tools/art/skillcast.py"))
+    for out, desc in skillcast.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for out, svg in pictures.pictures():
         jobs.append(Job(out, svg, "tools/art/pictures.py"))
