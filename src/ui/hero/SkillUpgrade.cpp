@@ -80,6 +80,7 @@ std::shared_ptr<SkillUpgrade> SkillUpgrade::create() {
     auto popup = std::make_shared<SkillUpgrade>();
     auto l = engine::Layer::create();
     popup->layer = l;
+    popup->t_made_layer = l;
     WidgetPtr root = LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::SKILLUPGRADING);
     if (!root) root = Widget::create();
     root->setTouchEnabled(true);
@@ -102,7 +103,7 @@ engine::NodePtr SkillUpgrade::showInfo(const std::shared_ptr<GeneralsDetails>& s
     details = screen;
     hero = who;
     n_index = slot;
-    engine::NodePtr l = layer.lock();
+    engine::NodePtr l = std::move(t_made_layer);
     WidgetPtr root = widget.lock();
     if (!l || !root || !hero) return l;
     if (auto caption = findWidget<Text>(root, "Label_40", kFile)) setStrokeText(caption.get(), {24, 10, 1});

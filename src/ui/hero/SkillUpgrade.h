@@ -53,6 +53,8 @@ public:
 
 private:
     engine::ui::WidgetPtr w(const std::string& name) const;
+    // The layer from create until showInfo hands it to its opener.
+    engine::NodePtr t_made_layer;
     long long n_cost = 0;
     int n_shown_slot = 1;
 };
