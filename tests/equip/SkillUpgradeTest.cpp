@@ -260,3 +260,57 @@ TEST_F(EquipTest, TheLocalRefusalsToastInTheirOrderAndSendNothing) {
 
 } // namespace
 } // namespace equip_test
+
+namespace equip_test {
+namespace {
+
+// The tutorial as the popups call it: every step with the hero it was given, every arrow taken down.
+struct RecordingGuide : ManagerGuide {
+    bool doing = true;
+    std::vector<std::pair<engine::Node*, std::shared_ptr<BaseGenerals>>> steps;
+    std::vector<engine::Node*> arrowsRemoved;
+    bool isGuideDoing() const override { return doing; }
+    void nextGuideStep(engine::Node* scene, const SceneValue& data) override {
+        auto d = data.as<GeneralsDetailsData>();
+        steps.emplace_back(scene, d ? d->hero : nullptr);
+    }
+    void removeArrow(engine::Node* root) override { arrowsRemoved.push_back(root); }
+};
+
+TEST_F(EquipTest, TheSkillPopupStepsTheGuideWithItsHeroAndTakesDownTheArrowOnItsLayer) {
+    auto owned = std::make_unique<RecordingGuide>();
+    RecordingGuide* guide = owned.get();
+    g_managerguide = std::move(owned);
+    PlayerState s;
+    s.heroes = {heroRecord(kHero, 5, 100, 1, "green")};
+    load(s);
+    wallet(0, 0);
+    for (const char* close : {"no_button_sk", "canvas_skill"}) {
+        SCOPED_TRACE(close);
+        guide->steps.clear();
+        guide->arrowsRemoved.clear();
+        openSkill(1);
+        // Opening steps the details scene without data.
+        ASSERT_FALSE(guide->steps.empty());
+        EXPECT_EQ(guide->steps.back().first, root().get());
+        EXPECT_EQ(guide->steps.back().second, nullptr);
+        engine::Node* popupLayer = find("Skill_points_table")->getParent()->getParent();
+        press("icon_skill2_sk");
+        press("skill_up_Button"); // refused locally: no point
+        EXPECT_EQ(guide->arrowsRemoved, (std::vector<engine::Node*>{popupLayer, popupLayer}));
+        game->runFor(3);
+        const std::size_t before = guide->steps.size();
+        if (std::string(close) == "canvas_skill")
+            ASSERT_TRUE(game->run("touch 20 1260")) << game->lastError();
+        else
+            press(close);
+        game->runFor(0.3);
+        ASSERT_GT(guide->steps.size(), before);
+        EXPECT_EQ(guide->steps.back().first, root().get());
+        EXPECT_EQ(guide->steps.back().second, hero());
+        EXPECT_EQ(countOf("Skill_points_table"), 0);
+    }
+}
+
+} // namespace
+} // namespace equip_test
