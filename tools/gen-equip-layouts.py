@@ -28,7 +28,7 @@ GOLD_BTN = "res/ui/herolist/btn_gold.png"
 BLUE_BTN = "res/ui/herolist/btn_blue.png"
 ROW = "res/ui/herolist/row_bg.png"
 SLOT = "res/ui/details/slot.png"
-MARK = "res/ui/herolist/mark_main.png"
+MARK = "res/ui/icon_pitch_down_2.png"
 PANEL_W, PANEL_H = 640, 900
 
 
@@ -115,16 +115,17 @@ def material_panel(k):
                  text(f"have_number_0{j}es{w}", [x + 48, 36], "0", 22, CREAM, anchor=[1, 0.5]),
                  text(f"slash_0{j}es{w}", [x + 50, 36], "/", 22, CREAM),
                  text(f"need_number_0{j}es{w}", [x + 52, 36], "0", 22, CREAM, anchor=[0, 0.5])]
-    return panel(f"Panel_{w}_les", [0, 330], [PANEL_W, 180], visible=k == 1, children=kids)
+    return panel(f"Panel_{w}_les", [0, 290], [PANEL_W, 180], visible=k == 1, children=kids)
 
 
 def synthesis():
     kids = [text("military_officer_equip_1", [320, 860], "装备合成", 32, GOLD)]
     kids += good_header("_1", 740, "Equipment_name_word_1", "number_es_01_1", "number_es_02_1", "HP_plus_wordes_1",
                         "Equipment_01es_1")
-    kids += [text("recipe_word_1", [320, 600], "合成材料", 24, MUTED),
-             icon_holder("Equipment_02es", [270, 490]),
-             image("arrow_down_1", [320, 470], "res/ui/rewards/arrow.png", size=[40, 40], rotation=90)]
+    # The small copy (scaled 0.7 from its corner) stands between the target and its materials; the effect plays
+    # on it.
+    kids += [icon_holder("Equipment_02es", [285, 540]),
+             text("recipe_word_1", [320, 505], "合成材料", 24, MUTED)]
     kids += [material_panel(k) for k in range(1, 5)]
     kids += [text("spend_word_es", [200, 260], "合成费用", 24, MUTED, anchor=[0, 0.5]),
              image("spend_icon_es", [340, 260], "res/icons/gold.png", size=[36, 36]),
