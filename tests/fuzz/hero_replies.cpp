@@ -33,6 +33,7 @@
 #include "load/ClearLoginData.h"
 #include "manager/ManagerFightConfig.h"
 #include "manager/ManagerGood.h"
+#include "manager/ManagerLevel.h"
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
 #include "ui/hero/GeneralsDetails.h"
@@ -74,6 +75,7 @@ const engine::Json& playerReply() {
           {"20111", {{"num", 1}}},
           {"50101", {{"num", 30}}},
           {"40211", {{"num", 3}}},
+          {"20120", {{"num", 1}}},
           {"60002", {{"num", 5}}}}},
         {"heroSets", {{"1", {101, 104, nullptr}}}},
         {"employInfo", {{"heros", {{"hero_id_1", 101}, {"hero_id_2", 0}}}}}};
@@ -126,6 +128,7 @@ struct Snapshot {
     long long exp = 0;
     int souls101 = 0, items = 0;
     std::vector<int> slots;
+    std::vector<int> wornBy107; // the slot states an equip changes
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -146,6 +149,9 @@ Snapshot snapshot() {
         for (int slot = 1; slot <= 6; ++slot)
             s.slots.push_back(h->getEquipmentState(slot));
     }
+    if (auto h = g_managerweapon->getObjectWeaponWidthId(107))
+        for (int slot = 1; slot <= 6; ++slot)
+            s.wornBy107.push_back(h->getEquipmentState(slot));
     s.souls101 = g_managergood->getHoldBaseGoogNumById(50101);
     s.items = g_managergood->getHoldBaseGoogNumById(60002);
     return s;
@@ -195,16 +201,18 @@ static int growth(int op, const std::string& body) {
 }
 
 
-// The skill upgrade (0), a scroll's synthesis (1), the equip of 104's second slot from its drop sources (2) or
+// The skill upgrade (0), a scroll's synthesis (1), the equip of 107's second slot from its drop sources (2) or
 // a drop row's battle scores (3), answered with the body.
 static int equipment(int op, const std::string& body) {
-    const int heroId = op == 2 ? 104 : 101;
+    const int heroId = op == 2 ? 107 : 101;
+    ManagerLevel::getInstance(); // the campaign tables and the drop index the rows read, as the loading makes them
     auto details = GeneralsDetails::create(g_managerweapon->getObjectWeaponWidthId(heroId));
     engine::Director::getInstance().replaceScene(details->getScene());
     frames(2);
     UserData::getInstance().setUserGold(5000);
     UserData::getInstance().setUserSkillPoint(5);
     UserData::getInstance().setTopBattleId(10301);
+    UserData::getInstance().setTopExtraId(10106); // the first row of 20111 is this elite battle
     const Snapshot before = snapshot();
     const int fragments = g_managergood->getHoldBaseGoogNumById(40211);
     g_sent.clear();
