@@ -34,6 +34,7 @@
 #include "scene/BattleChargeBars.h"
 #include "scene/BattleStart.h"
 #include "sound/Sound.h"
+#include "util/NodeFunctions.h"
 #include "util/ValueFunctions.h"
 
 std::shared_ptr<BaseGenerals> g_battleFriend;
@@ -534,10 +535,6 @@ void BattleStageScene::initSound() {
     soundBattleStatgeInstance->preloadMusic("qiangdilaixi");
 }
 
-void BattleStageScene::initBattleLayer() {}
-
-void BattleStageScene::createScene() {}
-
 void BattleStageScene::initSkillEft() {
     if (!skilleffects || !player) return;
     skilleffects->init(scene, player, enemy, battleHudWidget, getGroundYBase(), t_hero_array, shared_from_this());
@@ -545,9 +542,13 @@ void BattleStageScene::initSkillEft() {
 }
 
 void BattleStageScene::onExit() {
+    if (soundBattleStatgeInstance) soundBattleStatgeInstance->stopMusic();
     stopBattleTimer();
     teamTotalHp = 0;
     clearConfigData();
+    // The battle's pictures go with it; the armature data stays, as the login load warmed some of
+    // it for every battle.
+    setClearAllCache();
 }
 
 double BattleStageScene::getCurHeroHp() const {
