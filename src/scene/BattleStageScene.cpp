@@ -484,7 +484,13 @@ void BattleStageScene::initBossAlertRoleIcon() {
     stencil = {{0, 0}, {w, 130}, {w, h}, {0, h}};
     clip->setStencil(stencil);
     clipper = clip;
-    if (bossAlertBgEft) bossAlertBgEft->addChild(clip, 1);
+    // The portrait's points are measured from the screen's right edge: taken from the alert's own origin at the
+    // left edge, every one of them (the rest at x -940, the stop at -400) lies off screen and the portrait never
+    // shows.
+    auto origin = engine::Node::create();
+    origin->setPosition(g_size_visible.width, 0);
+    origin->addChild(clip);
+    if (bossAlertBgEft) bossAlertBgEft->addChild(origin, 1);
 }
 
 void BattleStageScene::bossAlertHeroIconAppearAni(const engine::NodePtr& icon) {

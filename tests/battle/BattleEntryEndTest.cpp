@@ -154,7 +154,8 @@ TEST(BattleEnd, EachBattleIsReportedOnceWhateverRaisesItsEndAgain) {
         ASSERT_TRUE(h->runUntil([&] { return h->logged("engage 1"); }, 10));
         battle->enemy->setHeroDamageValue(1e6);
         g_battleFlags.isShowHeroDamage = true;
-        ASSERT_TRUE(h->runUntil([&] { return h->logged("report loss"); }, 20));
+        // The revive offer runs out (21 s) into the defeat and its panel, whose back reports the loss.
+        ASSERT_TRUE(h->runUntil([&] { return h->logged("defeat panel"); }, 45));
         battle->finishLostBattle();
         battle->onDefeatAnimationEnd();
         h->game().settleHttp();
