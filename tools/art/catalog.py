@@ -26,6 +26,7 @@ import pictures
 import result
 import skillcast
 import skilleffects
+import stages
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(TOOLS))
@@ -186,6 +187,8 @@ def all_jobs():
         jobs.append(Job(out, svg, "tools/art/details.py"))
     for out, desc in details.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in stages.pictures():
+        jobs.append(Job(out, svg, "tools/art/stages.py"))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)
         descriptors.append((full, patch(load(full))))
