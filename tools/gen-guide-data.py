@@ -14,10 +14,10 @@ HOME_PAGE_SCENE = 5
 # Arrow and text box placed on the guided control itself (arrow position type NODE): above its top
 # edge, pointing down, the box above the arrow and kept inside the screen.
 ON_NODE = {
-    "attack_bt": dict(arrow=(90, 230), box=(-10, 400)),
-    "defense_bt": dict(arrow=(90, 230), box=(190, 400)),
-    "avatar_1_gai": dict(arrow=(48, 150), box=(150, 310)),
-    "avatar_2_gai": dict(arrow=(48, 150), box=(80, 310)),
+    "attack_bt": dict(arrow=(90, 186), box=(-10, 420)),
+    "defense_bt": dict(arrow=(90, 186), box=(190, 420)),
+    "avatar_1_gai": dict(arrow=(48, 100), box=(150, 330)),
+    "avatar_2_gai": dict(arrow=(48, 100), box=(80, 330)),
 }
 RIPOSTE = "riposte_bt"
 
@@ -74,8 +74,8 @@ def row(index, step):
         r.update(button_name=name, button_index=1, text=text)
         if name == RIPOSTE:
             # The riposte's touch area covers the HUD's lower band: the arrow points into its middle.
-            r.update(arrow_position_type=1, arrow_position_x=360, arrow_position_y=360, text_box_position_x=360,
-                     text_box_position_y=540)
+            r.update(arrow_position_type=1, arrow_position_x=360, arrow_position_y=330, text_box_position_x=360,
+                     text_box_position_y=560)
         else:
             at = ON_NODE[name]
             r.update(arrow_position_type=2, arrow_position_x=at["arrow"][0], arrow_position_y=at["arrow"][1],

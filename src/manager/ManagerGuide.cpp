@@ -217,15 +217,15 @@ void ManagerGuide::chooseGuide() {
         const BaseGuide& first = **row;
         bool qualifies = false;
         if (first.getConditionType() == g_enum_n_condition_type::GENERALS_LEVEL) {
-            const int level = ManagerWeapon::getInstance().getHoldGeneralsMaxLevel();
+            const int level = holdGeneralsMaxLevel();
             qualifies = first.getConditionParam1() <= level && level <= first.getConditionParam2() &&
-                        SceneSequence::getInstance()->getEndSceneId().first == g_enum_scene_id::HOME_PAGE_SCENE;
+                        newestSceneId() == g_enum_scene_id::HOME_PAGE_SCENE;
         } else if (first.getConditionType() == g_enum_n_condition_type::PLAYER_LEVEL) {
-            const int level = UserData::getInstance().getUserLevel();
+            const int level = userLevel();
             qualifies = first.getConditionParam1() <= level && level <= first.getConditionParam2();
         }
         if (!qualifies) continue;
-        if (ManagerWeapon::getInstance().getHoldGeneralsMaxSkillLevel() > 1) {
+        if (holdGeneralsMaxSkillLevel() > 1) {
             // A player who has raised a skill already knows the guide: the server is told, the walk goes on.
             sendSetGuide(first.getCompleteType());
             continue;
@@ -233,6 +233,22 @@ void ManagerGuide::chooseGuide() {
         executeGuideStep(guideId, t_baseguide_trigger);
         return;
     }
+}
+
+int ManagerGuide::holdGeneralsMaxLevel() const {
+    return ManagerWeapon::getInstance().getHoldGeneralsMaxLevel();
+}
+
+int ManagerGuide::holdGeneralsMaxSkillLevel() const {
+    return ManagerWeapon::getInstance().getHoldGeneralsMaxSkillLevel();
+}
+
+int ManagerGuide::userLevel() const {
+    return UserData::getInstance().getUserLevel();
+}
+
+int ManagerGuide::newestSceneId() const {
+    return SceneSequence::getInstance()->getEndSceneId().first;
 }
 
 void ManagerGuide::nextGuideStep(engine::Node* root, const SceneValue& data) {
@@ -352,7 +368,7 @@ void ManagerGuide::finishGuideStep(engine::Node* root) {
         const int completeType = last->getCompleteType();
         if (last->getCount() == -1) {
             if (last->getConditionType() == g_enum_n_condition_type::GENERALS_LEVEL &&
-                ManagerWeapon::getInstance().getHoldGeneralsMaxLevel() > last->getConditionParam2()) {
+                holdGeneralsMaxLevel() > last->getConditionParam2()) {
                 sendSetGuide(completeType, [](bool ok, const engine::Json&) {
                     if (!ok) httpLogicGameError(kGuideFailed);
                 });

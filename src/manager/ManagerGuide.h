@@ -97,6 +97,14 @@ public:
     // g_managerguide from now on, so that they do nothing once the manager is gone.
     static void installBattleGuide();
 
+protected:
+    // What the trigger conditions and the repeatable finish read: the owned heroes' highest level and
+    // skill level, the player's level and the newest scene of the history.
+    virtual int holdGeneralsMaxLevel() const;
+    virtual int holdGeneralsMaxSkillLevel() const;
+    virtual int userLevel() const;
+    virtual int newestSceneId() const;
+
 private:
     // The walk over the progress string; starts at most one guide.
     void chooseGuide();

@@ -19,6 +19,7 @@ import battleicons
 import battleset
 import effects
 import figures
+import guide
 import interface
 import claims
 import details
@@ -180,6 +181,10 @@ def all_jobs():
     for out, svg in details.pictures():
         jobs.append(Job(out, svg, "tools/art/details.py"))
     for out, desc in details.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in guide.pictures():
+        jobs.append(Job(out, svg, "tools/art/guide.py"))
+    for out, desc in guide.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)
