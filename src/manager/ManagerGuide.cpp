@@ -434,7 +434,10 @@ void ManagerGuide::showArrow(engine::Node* root, engine::Node* node, const BaseG
 
     const std::string& text = step.getTextInfo();
     if (text.empty() || text == "null") return;
-    engine::ui::WidgetPtr box = LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::GUIDE_TEXT);
+    if (!text_box_template) text_box_template = LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::GUIDE_TEXT);
+    auto tmpl = std::dynamic_pointer_cast<engine::ui::Widget>(text_box_template);
+    if (!tmpl) return;
+    engine::ui::WidgetPtr box = tmpl->clone();
     if (!box) return;
     auto panel = box->findChildByNameRecursive("Panel_14");
     auto image = std::dynamic_pointer_cast<engine::ui::ImageView>(box->findChildByNameRecursive("Image_1"));

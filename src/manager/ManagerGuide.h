@@ -90,6 +90,8 @@ public:
     void showFullScreenText(engine::Node* root, const BaseGuide& step);
 
     int getGuideStepIndex() const { return n_guide_step_index; }
+    // How deep the calls into nextGuideStep nest right now (0 between calls).
+    int getNesting() const { return n_nesting; }
     const GuideRows& getSequenceRows() const { return t_baseguide_sequence; }
     const GuideRows& getTriggerRows() const { return t_baseguide_trigger; }
 
@@ -123,6 +125,8 @@ private:
     std::weak_ptr<engine::Node> scene;
     long long n_pause_time_begin = 0;
     int n_nesting = 0;
+    // The text box's layout, read once; each box is a clone of it.
+    engine::NodePtr text_box_template;
 };
 
 // Made by the login load; a logout keeps it, so its step state carries over to the next login of that account.
