@@ -102,6 +102,17 @@ void registerGameScriptCommands(engine::ScriptRunner& runner) {
         failure = "expect-scene: expected scene " + sceneText(*wanted) + ", found " + sceneText(current);
         return false;
     });
+    // "guide-next": the tutorial advances on the running scene, as a screen's hook or the battle's
+    // tutorial point would call it (for scripts that look at a step the screens cannot yet reach).
+    runner.registerCommand("guide-next", [](engine::ScriptRunner& r, const std::string&, std::string& failure) {
+        if (!g_managerguide) {
+            failure = "guide-next: no tutorial manager (before a login)";
+            return false;
+        }
+        g_managerguide->nextGuideStep(GameGlobal::getInstance().getCurrentScene());
+        r.runFrames(1);
+        return true;
+    });
     // "expect-guide ID STEP": that guide runs at that step; "expect-guide none": no guide runs.
     runner.registerCommand("expect-guide", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         const bool doing = g_managerguide && g_managerguide->isGuideDoing();
