@@ -57,8 +57,9 @@ public:
     }
 };
 
+// Null for a node no shared pointer owns (never throws, unlike shared_from_this).
 engine::NodePtr shared(engine::Node* node) {
-    return node ? node->shared_from_this() : nullptr;
+    return node ? node->weak_from_this().lock() : nullptr;
 }
 
 bool isTriggerPosition(int position) {
