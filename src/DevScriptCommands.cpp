@@ -28,6 +28,15 @@
 #include "scene/BaiLong.h"
 #include "scene/BattleResultSample.h"
 #include "scene/BattleStageScene.h"
+#include "ResPath.h"
+#include "base/BaseMonster.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/BattleFlags.h"
+#include "game/Player.h"
+#include "scene/BattleChargeBars.h"
 #include "scene/BattleStart.h"
 #include "util/ValueFunctions.h"
 #include "sound/Sound.h"
@@ -282,6 +291,59 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         ui.GameCopy(scene);
         ui.addTopInfo(scene, int(type));
         ui.addBottomMenu(scene, w.size() == 2 ? w[1] : "");
+        return true;
+    });
+    // A look at the HUD as it stands mid-fight, for screenshots: the second of three monsters on
+    // its panel, slot 2 fallen, a combo with its boost, both charge glows, clock, gold and chests,
+    // controls and pause on. "riposte" offers the riposte over the parry mask as well.
+    runner.registerCommand("hud-sample", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        auto battle = BattleStageScene::ofScene(engine::Director::getInstance().getRunningScene());
+        if (!battle || !battle->layer || (!args.empty() && args != "riposte")) {
+            failure = "hud-sample: expected a set-up battle on screen and nothing or 'riposte', found '" + args + "'";
+            return false;
+        }
+        auto text = [](const engine::ui::WidgetPtr& w, const std::string& s) {
+            if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(w)) t->setString(s);
+            if (auto a = std::dynamic_pointer_cast<engine::ui::TextAtlas>(w)) a->setString(s);
+        };
+        if (battle->t_monster_array.size() > 1 && battle->t_monster_array[1]) {
+            const auto& monster = *battle->t_monster_array[1];
+            text(battle->monsterName, monster.getName());
+            if (auto icon = std::dynamic_pointer_cast<engine::ui::ImageView>(battle->monsterTypeIcon))
+                icon->loadTexture(getResPathStringMonsterNatureTypeString(monster));
+        }
+        text(battle->roundNum, "2/3");
+        battle->enemyHpObject.setMaxHp(820);
+        battle->enemyHpObject.setHp(820);
+        battle->enemyHpObject.playDamage(300);
+        text(battle->monsterHpLeft, "520");
+        text(battle->monsterHpTotal, "/820");
+        text(battle->hourglassAtlas, "01:23");
+        text(battle->coinAtlas, "70");
+        text(battle->treasureAtlas, "1");
+        if (battle->t_hero_array.size() > 1 && battle->t_hero_array[1]) {
+            battle->t_hero_array[1]->setIsAlive(false);
+            battle->small_blood_value[1] = 0;
+            if (auto bar = std::dynamic_pointer_cast<engine::ui::LoadingBar>(battle->smallHpBar[1])) bar->setPercent(0);
+        }
+        battle->small_blood_value[0] *= 0.6;
+        battle->playerHpBarObject.playDamage(battle->playerHpBarObject.maxHp * 0.4);
+        text(battle->heroHpLeft, std::to_string(static_cast<long long>(battle->small_blood_value[0])));
+        g_battleFlags.attackCombo = 7;
+        g_battleFlags.playerCurrentState = PlayerState::ATTACK;
+        battle->setOperationPanel(true);
+        battle->setPauseButtonState(true);
+        g_battleChargeBars.attackChargePercent = 100;
+        g_battleChargeBars.defenseChargePercent = 100;
+        g_battleFlags.isAttackEnergyFull = true;
+        g_battleFlags.isDefenseEnergyFull = true;
+        if (battle->attackButtonGlow) battle->attackButtonGlow->setVisible(true);
+        if (battle->defenseButtonGlow) battle->defenseButtonGlow->setVisible(true);
+        if (args == "riposte" && battle->player) {
+            battle->player->setIsParry(true);
+            g_battleFlags.isPlayBigAttackAni = true;
+            battle->showRiposteButton();
+        }
         return true;
     });
     for (bool activity : {false, true}) {

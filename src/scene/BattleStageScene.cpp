@@ -536,10 +536,6 @@ void BattleStageScene::initSound() {
     soundBattleStatgeInstance->preloadMusic("qiangdilaixi");
 }
 
-void BattleStageScene::initBattleLayer() {}
-
-void BattleStageScene::createScene() {}
-
 void BattleStageScene::initSkillEft() {
     if (!skilleffects || !player) return;
     skilleffects->init(scene, player, enemy, battleHudWidget, getGroundYBase(), t_hero_array, shared_from_this());
@@ -547,6 +543,7 @@ void BattleStageScene::initSkillEft() {
 }
 
 void BattleStageScene::onExit() {
+    if (soundBattleStatgeInstance) soundBattleStatgeInstance->stopMusic();
     stopBattleTimer();
     teamTotalHp = 0;
     clearConfigData();
