@@ -12,6 +12,7 @@
 #include "LoadingFight.h"
 #include "GameGlobal.h"
 #include "LoadgameUI.h"
+#include "SceneSequence.h"
 #include "SceneSwitcher.h"
 #include "UserData.h"
 #include "engine/Backend.h"
@@ -38,6 +39,8 @@
 #include "game/Player.h"
 #include "scene/BattleChargeBars.h"
 #include "scene/BattleStart.h"
+#include "scene/Failure.h"
+#include "scene/Resurrection.h"
 #include "util/ValueFunctions.h"
 #include "sound/Sound.h"
 #include "ui/ChangeInfo.h"
@@ -218,6 +221,71 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
             return false;
         }
         GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::GAME_BATTLE_RESULT_SCENE, data);
+        return true;
+    });
+    // The revive offer and the defeat panel over the running scene, for their looks: the offer prices the
+    // given revive number against the given vouchers and ingots; "dragon" shows the panel of a dragon battle.
+    runner.registerCommand("show-revive", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::vector<std::optional<long long>> n;
+        for (const std::string& w : words(args))
+            n.push_back(number(w));
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (n.size() != 5 || std::find(n.begin(), n.end(), std::nullopt) != n.end() || !scene) {
+            failure = "show-revive: expected GOLD CHESTS REVIVE_NUMBER VOUCHERS INGOTS, found '" + args + "'";
+            return false;
+        }
+        // Without a login the price table has not been read.
+        if (UserData::getInstance().getHeroReviveData().empty())
+            UserData::getInstance().setHeroReviveData(readHeroReviveTable());
+        static std::shared_ptr<Resurrection> offer;
+        static std::shared_ptr<ReviveHost> none;
+        auto& goods = ManagerGood::getInstance();
+        const int held = goods.getHoldBaseGoogNumById(Resurrection::REVIVE_PROT_ID);
+        if (held > 0) goods.reduceHoldBaseGoogNumById(Resurrection::REVIVE_PROT_ID, held);
+        if (*n[3] > 0) goods.addbaseGoodById(Resurrection::REVIVE_PROT_ID, int(*n[3]));
+        UserData::getInstance().setUserRmb(*n[4]);
+        struct Counter : ReviveHost {
+            int times = 1;
+            int heroReviveTimes() const override { return times; }
+            void setHeroReviveTimes(int t) override { times = t; }
+            void setSceneReviveTimes(int) override {}
+            void restartMonsterActions() override {}
+            void giveActorReviveParam(const ResurrectionParameter&, int) override {}
+            void moveMonsterOnForRevive(int) override {}
+            void clearEnemyStartDead() override {}
+            void clearFallMarks() override {}
+            void startReviveState(double) override {}
+            std::vector<int> heroSlots() const override { return {}; }
+            void reviveSlot(int) override {}
+            int fieldedSlot() const override { return 1; }
+            void setFieldedSlot(int) override {}
+            void putFieldedHeroOnStage() override {}
+            void resumeMusic() override {}
+            void showFieldedHp() override {}
+            void removeReviveClearedBuffs() override {}
+            void resetSkillPackages() override {}
+            void setEnemyAi(bool) override {}
+        };
+        auto host = std::make_shared<Counter>();
+        host->times = int(*n[2]);
+        none = host;
+        offer = Resurrection::create();
+        scene->addChild(offer->showInfo(nullptr, *n[0], *n[1], nullptr, ResurrectionParameter{}, none), 100);
+        return true;
+    });
+    runner.registerCommand("show-defeat", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if ((args != "" && args != "dragon") || !scene) {
+            failure = "show-defeat: expected nothing or 'dragon', found '" + args + "'";
+            return false;
+        }
+        static std::shared_ptr<Failure> panel;
+        auto data = std::make_shared<BattleStartData>();
+        data->battleid = 10101;
+        if (args == "dragon") data->bailong = BattleStartRecord{8001};
+        data->fun = [] { SceneSequence::getInstance()->showLastSceneFromFinght(); };
+        panel = Failure::create();
+        scene->addChild(panel->showInfo(data), 100);
         return true;
     });
     runner.registerCommand("show-bailong", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {

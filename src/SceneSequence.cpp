@@ -122,13 +122,17 @@ void SceneSequence::showScene(const std::optional<SceneHistoryEntry>& entry, boo
 
 void SceneSequence::showLastScene() {
     std::optional<SceneHistoryEntry> previous;
-    if (entries_.size() >= 2) {
-        SceneHistoryEntry& p = entries_[entries_.size() - 2];
+    const SceneValue leaving = entries_.empty() ? SceneValue{} : entries_.back().data;
+    removeLastScene();
+    // Only its loading screen sets a battle scene up: Back passes over a battle left in the history.
+    while (!entries_.empty() && entries_.back().id == GAME_BATTLE_SCENE)
+        removeLastScene();
+    if (!entries_.empty()) {
+        SceneHistoryEntry& p = entries_.back();
         // The chapter map opens with the data of the battle list being left.
-        if (p.id == SELECT_LEVLE) p.data = entries_.back().data;
+        if (p.id == SELECT_LEVLE) p.data = leaving;
         if (p.id != HOME_PAGE_SCENE) previous = p;
     }
-    removeLastScene();
     showScene(previous);
 }
 

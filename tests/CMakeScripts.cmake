@@ -34,6 +34,8 @@ add_test(NAME velmora.script_rewards
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/rewards.txt)
 add_test(NAME velmora.script_result
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/result.txt)
+add_test(NAME velmora.script_revive
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/revive.txt)
 add_test(NAME velmora.script_gallery
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/gallery.txt)
 add_test(NAME velmora.bad_flag_exits_2

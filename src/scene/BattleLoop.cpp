@@ -56,6 +56,7 @@ void BattleStageScene::createScene() {
     startEngagementStep = [weak] {
         if (auto self = weak.lock()) self->startEngagement();
     };
+    installReviveAndDefeat();
 
     g_battleFlags.isFirstEnterScene = true;
     if (scene)

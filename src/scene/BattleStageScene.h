@@ -26,6 +26,9 @@
 
 class BaseGenerals;
 class BaseGood;
+class Failure;
+class ReviveHost;
+class Resurrection;
 class BaseSacred;
 class BattleGround;
 class Enemy;
@@ -339,6 +342,13 @@ public:
     // leaves; until one is installed it runs at once.
     std::function<void(const std::shared_ptr<ResurrectionParameter>&, std::function<void()> onFail)> showReviveOffer;
     std::function<void(std::function<void()> finishLost)> showDefeatPanel;
+    // Installs the revive offer and the defeat panel at the two call points (BattleRevive.cpp).
+    void installReviveAndDefeat();
+    // The revive a revive skill causes, through the same revive as the paid one.
+    void setSkillResurrection(SkillEffects& skills, const std::shared_ptr<ResurrectionParameter>& param) override;
+    std::shared_ptr<ReviveHost> reviveHost;
+    std::shared_ptr<Resurrection> resurrection;
+    std::shared_ptr<Failure> failure;
     // Test tooling: a line for each step of the battle a player would notice.
     std::function<void(const std::string&)> observer;
 

@@ -154,7 +154,8 @@ TEST(BattleEnd, EachBattleIsReportedOnceWhateverRaisesItsEndAgain) {
         ASSERT_TRUE(h->runUntil([&] { return h->logged("engage 1"); }, 10));
         battle->enemy->setHeroDamageValue(1e6);
         g_battleFlags.isShowHeroDamage = true;
-        ASSERT_TRUE(h->runUntil([&] { return h->logged("report loss"); }, 20));
+        // The revive offer runs out (21 s) into the defeat and its panel, whose back reports the loss.
+        ASSERT_TRUE(h->runUntil([&] { return h->logged("defeat panel"); }, 45));
         battle->finishLostBattle();
         battle->onDefeatAnimationEnd();
         h->game().settleHttp();
@@ -206,6 +207,27 @@ TEST(BattleEnd, AfterAConfirmedGiveUpTheBattleDoesNothingMore) {
     EXPECT_DOUBLE_EQ(b.monsterHp, hp);
     EXPECT_FALSE(h->logged("victory"));
     EXPECT_EQ(requestsOf(*h, "finishBattle"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BattleEntry, ADragonBattleTakesTheShortEntryUnscaledAndDropsOnlyItsGold) {
+    testsupport::BattleHarness h;
+    auto data = BattleStartData::fromJson(Json{{"monster", {{"id", 8001}}}, {"record", {{"id", 42}}}});
+    ASSERT_TRUE(h.start(data));
+    auto& b = *h.battle;
+    ASSERT_TRUE(h.runUntil([&] { return h.logged("engage 1"); }, 20));
+    EXPECT_FALSE(h.logged("boss alert"));
+    EXPECT_FLOAT_EQ(b.enemyLayer->getScale(), 1.0f);
+    b.monsterHp = 1;
+    raiseStartDamageEnemy(10);
+    const std::string gold = "gold " + std::to_string(static_cast<long long>(b.n_sacred_gold));
+    ASSERT_TRUE(h.runUntil([&] { return h.logged(gold); }, 20));
+    EXPECT_GT(b.n_sacred_gold, 0);
+    EXPECT_TRUE(h.eventsStartingWith("chest drop").empty());
+    EXPECT_DOUBLE_EQ(b.experience, 0);
 }
 
 } // namespace

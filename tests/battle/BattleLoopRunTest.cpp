@@ -64,9 +64,13 @@ TEST(BattleLoopRun, PressingNothingTheTeamFallsInSlotOrderToTheDefeat) {
     o.heroHp = 300;
     BattleHarness h(o);
     ASSERT_TRUE(h.start(BattleHarness::campaign({1001, 1004, 1007})));
-    ASSERT_TRUE(h.runUntil([&] { return h.logged("defeat ends"); }, 600));
+    ASSERT_TRUE(h.runUntil([&] { return h.logged("defeat panel"); }, 600));
+    // Back on the defeat panel reports the loss.
+    h.pressAt(h.time() + 0.1, "returns_the_level");
+    ASSERT_TRUE(h.runUntil([&] { return h.logged("report loss"); }, 5));
     const std::vector<std::string> order = {"hero falls 1", "hero on 2 running", "hero falls 2", "hero on 3 running",
-                                            "hero falls 3", "all fallen 1003", "defeat", "defeat ends", "report loss"};
+                                            "hero falls 3", "all fallen 1003", "revive offer", "defeat", "defeat ends",
+                                            "defeat panel", "report loss"};
     size_t at = 0;
     for (const auto& e : order) {
         const size_t i = h.find(e, at);

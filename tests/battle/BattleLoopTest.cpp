@@ -191,7 +191,8 @@ TEST(BattleLoop, TheTeamFallsInSlotOrderAndTheLastFallIsTheDefeat) {
     ASSERT_TRUE(h->runUntilEvent("all fallen 1003", 10));
     EXPECT_FALSE(g_battleFlags.g_startScheduler);
     const long long shown = g_battleClock.battleUseTime;
-    ASSERT_TRUE(h->runUntil([&] { return h->logged("defeat"); }, 5));
+    // The revive offer's 21 seconds, then the defeat.
+    ASSERT_TRUE(h->runUntil([&] { return h->logged("defeat"); }, 25));
     h->runFor(3);
     EXPECT_EQ(g_battleClock.battleUseTime, shown);
     EXPECT_TRUE(b.isAllDead());
