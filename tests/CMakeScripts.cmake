@@ -111,12 +111,13 @@ if "$0" "$2" "$out/bad.csb"; then echo "faulty source accepted"; exit 1; fi
 ]=] $<TARGET_FILE:layout-compile> ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/layouts/login.json
     ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bad-res/ui/broken.json ${CMAKE_CURRENT_BINARY_DIR})
 
-# A new player end to end: the client headless against velmora-devserver on free ports, the server told to
-# refuse the second heartbeat with 4004 (a login elsewhere). The session bus is left out, so no keyring is asked.
+# A new player (past the tutorial battle, which the guide suite covers) end to end: the client headless against
+# velmora-devserver on free ports, the server told to refuse the second heartbeat with 4004 (a login
+# elsewhere). The session bus is left out, so no keyring is asked.
 add_test(NAME velmora.new_player_against_devserver
          COMMAND sh -c [=[
 work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --fault heartbeat:4004:1 >"$work/server.log" 2>&1 &
+"$0" --port 0 --directory-port 0 --new-player-guide 100000000 --fault heartbeat:4004:1 >"$work/server.log" 2>&1 &
 server=$!
 i=0
 until grep -q 'game-port=' "$work/server.log"; do
@@ -142,7 +143,7 @@ set_tests_properties(velmora.new_player_against_devserver PROPERTIES TIMEOUT 120
 add_test(NAME velmora.directory_down_against_devserver
          COMMAND sh -c [=[
 work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --fault heartbeat:4004 >"$work/server.log" 2>&1 &
+"$0" --port 0 --directory-port 0 --new-player-guide 100000000 --fault heartbeat:4004 >"$work/server.log" 2>&1 &
 server=$!
 i=0
 until grep -q 'game-port=' "$work/server.log"; do

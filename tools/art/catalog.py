@@ -19,6 +19,7 @@ import battleicons
 import battleset
 import effects
 import figures
+import guide
 import interface
 import claims
 import details
@@ -189,6 +190,10 @@ def all_jobs():
         descriptors.append((os.path.join(RES, out), desc))
     for out, svg in stages.pictures():
         jobs.append(Job(out, svg, "tools/art/stages.py"))
+    for out, svg in guide.pictures():
+        jobs.append(Job(out, svg, "tools/art/guide.py"))
+    for out, desc in guide.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)
         descriptors.append((full, patch(load(full))))
