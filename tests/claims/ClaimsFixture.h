@@ -33,19 +33,29 @@ class ClaimsTest : public login_test::LoginTest {
 protected:
     void TearDown() override {
         game->server().clearFaults();
+        game->server().clock().useRealTime();
         ManagerTask::clear();
         ManagerAchievement::clear();
         ManagerMail::clear();
         LoginTest::TearDown();
     }
 
-    // Registers and logs in a new player; the account is past the tutorial and its id is kept.
+    // Registers and logs in a new player at a morning hour; the account is past the tutorial and its id is kept.
     void enter(const std::string& name) {
+        // Which tasks a player is offered and may claim depends on the hour; the tests must not.
+        outsideMealWindows();
         registerAndEnter(name, "pass01");
         userId = UserData::getInstance().getUserId().is_number() ? UserData::getInstance().getUserId().get<long long>()
                                                                  : 0;
         ASSERT_GT(userId, 0);
         game->server().updateAccount(userId, [](devserver::Account& a) { a.player["guide"] = "111111111"; });
+    }
+    // Stops the server's clock at 08:30 of today in the server's day (China time): no meal window is open, so
+    // a meal claim is refused whatever the hour the test runs at.
+    void outsideMealWindows() {
+        const std::int64_t now = game->server().clock().now();
+        const std::int64_t local = now + 8 * 3600;
+        game->server().clock().set(local - local % 86400 + 8 * 3600 + 1800 - 8 * 3600);
     }
     void changeAccount(const std::function<void(Json& player)>& change) {
         ASSERT_TRUE(game->server().updateAccount(userId, [&](devserver::Account& a) { change(a.player); }));
