@@ -22,6 +22,7 @@ import figures
 import interface
 import claims
 import details
+import home
 import pictures
 import result
 import skilleffects
@@ -180,6 +181,10 @@ def all_jobs():
     for out, svg in details.pictures():
         jobs.append(Job(out, svg, "tools/art/details.py"))
     for out, desc in details.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in home.pictures():
+        jobs.append(Job(out, svg, "tools/art/home.py"))
+    for out, desc in home.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)

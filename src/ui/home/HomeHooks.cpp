@@ -1,0 +1,6 @@
+#include "ui/home/HomeHooks.h"
+
+HomeHooks& homeHooks() {
+    static HomeHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Writes the home page's layouts under res/ui/: the stage of the lead general (home_1.json) and
+everything else (home_2_1.json: header, buttons, the set pages' view and its page template).
+
+Run from the repository root after editing. Positions are design units (720 x 1280, y up); the
+bottom menu takes the lowest 124 units. The cards' centres fall at x = 197 n - 41, where the
+replacement animation plays over them.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layoutkit import node, panel, write_json  # noqa: E402
+
+GOLD = [255, 222, 140]
+CREAM = [250, 238, 210]
+GREEN = [150, 240, 120]
+DARK = [40, 20, 8]
+HOME = "res/ui/home/"
+
+
+def text(name, pos, s="", size=24, colour=CREAM, anchor=None, **kw):
+    return node("Text", name, pos, text=s, fontSize=size, textColor=colour, anchor=anchor,
+                outline={"color": DARK, "size": 2}, **kw)
+
+
+def image(name, pos, file, size=None, anchor=None, **kw):
+    return node("ImageView", name, pos, image=file, size=size, anchor=anchor, **kw)
+
+
+def button(name, pos, file, size, label="", font=26, **kw):
+    return node("Button", name, pos, image=file, size=list(size), text=label, fontSize=font, textColor=CREAM, **kw)
+
+
+def badge(name, pos):
+    return image(name, pos, "res/ui/bars/badge_dot.png", visible=False)
+
+
+def stage():
+    return panel("home_1", None, [720, 1280], children=[
+        image("home_bj", [360, 640], HOME + "background.jpg", size=[720, 1280]),
+        image("home_bj_yinying", [360, 520], HOME + "shadow.png", visible=False),
+        panel("player_position", [360, 520], [320, 440], anchor=[0.5, 0], touchEnabled=True),
+    ])
+
+
+def card(n):
+    x = 197 * n - 41
+    w, h = 186, 262
+    s = str(n)
+    stars = [image("Product_%s_start_%d" % (s, k), [20 + 18 * (k - 1), 14], "res/pavoui/images/star_1.png",
+                   size=[18, 18]) for k in range(1, 6)]
+    return image("chara" + s, [x, 150], "res/pavoui/images/home_card_background_no.png", size=[w, h],
+                 children=[
+                     image("chara%s_frame" % s, [w / 2, h / 2], "res/icons/gradeBack/avatar_home_1.png",
+                           size=[w, h], zOrder=2),
+                     image("Product_" + s, [w / 2, 26], "res/icons/gradeBack/buttom_home_1.png", size=[w, 52],
+                           zOrder=3),
+                     image("Attribute_home_0" + s, [26, h - 26], "res/icons/generalsProperty/fire.png",
+                           size=[40, 40], zOrder=4),
+                     panel("Panel_Product_" + s, [0, 0], [w, 60], zOrder=4, children=[
+                         text("name_" + s, [12, 42], "", 20, anchor=[0, 0.5]),
+                         text("rank_" + s, [w - 12, 42], "", 18, anchor=[1, 0.5]),
+                         text("LV_word_" + s, [w - 44, 14], "Lv", 16, GOLD, anchor=[1, 0.5]),
+                         text("LV_" + s, [w - 12, 14], "1", 18, anchor=[1, 0.5]),
+                     ] + stars),
+                     button("attribute_" + s, [34, h - 70], HOME + "btn_details.png", [52, 52], zOrder=5),
+                     button("replace_" + s, [w - 30, h - 28], HOME + "btn_replace.png", [52, 52], zOrder=5),
+                 ])
+
+
+def centre():
+    sliders = []
+    for k in range(1, 6):
+        x = 300 + 30 * (k - 1)
+        sliders.append(image("home_slider_off_%d" % k, [x, 436], "res/ui/herolist/point_off.png"))
+    for k in range(1, 6):
+        x = 300 + 30 * (k - 1)
+        sliders.append(image("home_slider_%d" % k, [x, 436], "res/ui/herolist/point_on.png", visible=False))
+    header = image("home_header", [360, 1196], HOME + "header.png", size=[720, 168], children=[
+        image("Image_66", [72, 92], HOME + "head.png", size=[112, 112], touchEnabled=True),
+        image("player_level_bg", [118, 44], HOME + "level_badge.png", size=[48, 48], children=[
+            text("player_level", [24, 24], "1", 22, GOLD)]),
+        text("player_name", [140, 128], "", 26, GOLD, anchor=[0, 0.5]),
+        node("LoadingBar", "EXP_progressbar", [230, 88], image=HOME + "exp_bar.png", size=[180, 18], value=0),
+        text("exp_home_left", [226, 62], "0", 18, anchor=[1, 0.5]),
+        text("exp_home_slash", [232, 62], "/", 18, anchor=[0, 0.5]),
+        text("exp_home_right", [244, 62], "0", 18, anchor=[0, 0.5]),
+        image("coin_icon", [360, 128], "res/ui/REWARD_TYPE_1.png", size=[36, 36]),
+        text("coin", [384, 128], "0", 22, GOLD, anchor=[0, 0.5]),
+        button("Button_69_1", [520, 128], HOME + "btn_plus.png", [36, 36]),
+        image("stone_icon", [560, 128], "res/ui/REWARD_TYPE_5.png", size=[36, 36]),
+        text("stone", [584, 128], "0", 22, GOLD, anchor=[0, 0.5]),
+        button("chongzhi", [690, 128], HOME + "btn_plus.png", [36, 36]),
+        image("stamina_icon", [360, 70], "res/ui/physical_icon.png", size=[36, 36]),
+        text("stamina_left", [384, 70], "0", 22, GREEN, anchor=[0, 0.5]),
+        text("stamina_slash", [440, 70], "/", 22, anchor=[0, 0.5]),
+        text("stamina_max", [452, 70], "0", 22, anchor=[0, 0.5]),
+        panel("st_home_Colon", [384, 26], [120, 26], children=[
+            text("stamina_recover_minutes", [40, 13], "0", 18, anchor=[1, 0.5]),
+            text("stamina_colon", [46, 13], ":", 18, anchor=[0.5, 0.5]),
+            text("stamina_recover_seconds", [52, 13], "00", 18, anchor=[0, 0.5]),
+        ]),
+        button("Button_69", [520, 70], HOME + "btn_plus.png", [36, 36]),
+    ])
+    side = [
+        button("Button_69_0", [74, 980], HOME + "btn_cash_cow.png", [104, 104]),
+        text("Button_69_0_word", [74, 920], "摇钱树", 20, GOLD),
+        button("qiandao", [74, 840], HOME + "btn_sign_in.png", [104, 104]),
+        text("qiandao_word", [74, 780], "签到", 20, GOLD),
+        badge("Image_99", [116, 882]),
+        button("youxiang", [646, 980], HOME + "btn_mail.png", [104, 104]),
+        text("youxiang_word", [646, 920], "邮件", 20, GOLD),
+        badge("Image_106", [688, 1022]),
+        button("menu_bt", [646, 840], HOME + "btn_menu.png", [104, 104]),
+        text("menu_word", [646, 780], "活动", 20, GOLD),
+    ]
+    pages = node("PageView", "page_view", [0, 150], size=[720, 290], children=[
+        panel("page_layer", None, [720, 290], children=[card(n) for n in (1, 2, 3)]),
+    ])
+    return panel("home_2_1", None, [720, 1280], children=[
+        header,
+        pages,
+        button("left", [24, 295], "res/ui/herolist/arrow_left.png", [40, 58]),
+        button("right", [696, 295], "res/ui/herolist/arrow_right.png", [40, 58]),
+        button("present_bt", [600, 520], HOME + "btn_battle.png", [176, 120], "出战", 40),
+    ] + sliders + side)
+
+
+def main():
+    write_json("res/ui/home_1.json", stage())
+    write_json("res/ui/home_2_1.json", centre())
+
+
+if __name__ == "__main__":
+    main()
