@@ -123,7 +123,7 @@ def centre():
         pages,
         button("left", [24, 295], "res/ui/herolist/arrow_left.png", [40, 58]),
         button("right", [696, 295], "res/ui/herolist/arrow_right.png", [40, 58]),
-        button("present_bt", [600, 520], HOME + "btn_battle.png", [176, 120], "出战", 40),
+        button("present_bt", [600, 520], HOME + "btn_battle.png", [176, 120], "  出战", 40),
     ] + sliders + side)
 
 

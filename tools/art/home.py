@@ -117,7 +117,9 @@ def swap(s):
 def battle_button():
     s = Svg(176, 120)
     s.rect(4, 8, 168, 104, rx=26, fill=s.linear([(0, "#ff8a4c"), (1, "#9c2418")]), stroke=GOLD[0], width=5)
-    s.path("M 40 96 L 120 24 L 132 36 L 52 108 Z", fill="#e9eef5", width=2)
+    # Two crossed swords at the left end, clear of the title.
+    s.path("M 20 98 L 46 22 L 54 24 L 30 100 Z", fill="#e9eef5", width=2)
+    s.path("M 52 98 L 26 22 L 18 24 L 42 100 Z", fill="#e9eef5", width=2)
     return s
 
 
