@@ -35,6 +35,7 @@
 #include "sound/Sound.h"
 #include "ui/InventoryHooks.h"
 #include "ui/RewardHooks.h"
+#include "ui/home/SignIn.h"
 #include "ui/SelectServer.h"
 #include "ui/TopInfo.h"
 #include "util/NodeFunctions.h"
@@ -218,6 +219,7 @@ void runStartUp() {
     // 9.
     setBackKeyHandle(titleScene);
     installRewardHooks();
+    installSignInHooks();
     installInventoryHooks();
 
     // 10. Shorter than any frame: the scheduler fires it once a frame, whatever scene is up.

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes the home page's layouts under res/ui/: the stage of the lead general (home_1.json) and
-everything else (home_2_1.json: header, buttons, the set pages' view and its page template).
+everything else (home_2_1.json: header, buttons, the set pages' view and its page template), and the
+sign-in calendar's (sign_in_1.json with a cell for each of 31 days, its details popup
+sign_in_click_details_1.json, the rewards popup sign_in_receive_1.json and its row
+sign_in_receive_2.json).
 
 Run from the repository root after editing. Positions are design units (720 x 1280, y up); the
 bottom menu takes the lowest 124 units. The cards' centres fall at x = 197 n - 41, where the
@@ -10,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from layoutkit import node, panel, write_json  # noqa: E402
+from layoutkit import backdrop, node, panel, write_json  # noqa: E402
 
 GOLD = [255, 222, 140]
 CREAM = [250, 238, 210]
@@ -26,6 +29,8 @@ def text(name, pos, s="", size=24, colour=CREAM, anchor=None, **kw):
 
 def image(name, pos, file, size=None, anchor=None, **kw):
     return node("ImageView", name, pos, image=file, size=size, anchor=anchor, **kw)
+
+
 
 
 def button(name, pos, file, size, label="", font=26, **kw):
@@ -127,9 +132,93 @@ def centre():
     ] + sliders + side)
 
 
+DIALOG = "res/ui/common/dialog_box.png"
+CELL = "res/ui/claims/cell_bg.png"
+SURE = "res/ui/common/btn_sure.png"
+
+
+def dialog_panel(name, pos, size, children, touch=False):
+    return image(name, pos, DIALOG, size=list(size), scale9=True, capInsets=[16, 16, 16, 16],
+                 touchEnabled=touch or None, children=children)
+
+
+def calendar():
+    cells = []
+    for day in range(1, 32):
+        row, col = (day - 1) // 6, (day - 1) % 6
+        cells.append(panel("Panel_%d" % day, [24 + 100 * col, 640 - 104 * row], [96, 96], image=CELL, scale9=True,
+                           capInsets=[12, 12, 40, 40], children=[
+                               text("day_%d" % day, [86, 12], str(day), 16, GOLD, anchor=[1, 0.5], zOrder=3)]))
+    count = panel("cishu_panel", [40, 760], [360, 40], children=[
+        text("cishu_word", [0, 20], "本月已签到", 24, anchor=[0, 0.5]),
+        text("cishu_1", [128, 20], "0", 26, GREEN, anchor=[0, 0.5]),
+        text("cishu_unit", [150, 20], "天", 24, anchor=[0, 0.5]),
+    ])
+    return panel("sign_in_1", None, [720, 1280], backgroundColor=[0, 0, 0, 150], touchEnabled=True, children=[
+        dialog_panel("Panel_sigin", [360, 600], [648, 900], [
+            text("sign_in_title", [324, 860], "每月签到", 34, GOLD),
+            count,
+            text("qiandaoriqi", [540, 780], "", 26, GOLD, anchor=[1, 0.5]),
+            text("qiandaoriqi_unit", [546, 780], "月", 24, anchor=[0, 0.5]),
+        ] + cells + [
+            button("sign_in_award_description", [110, 30], SURE, [160, 56], "签到说明", 24),
+            button("sign_in_close", [610, 862], "res/ui/home/btn_close.png", [56, 56]),
+        ], touch=True),
+    ])
+
+
+def sign_in_details():
+    # The backdrop takes touches only once an opener hooks it (a hero head's details): over the calendar the
+    # days beneath stay tappable, each tap closing the open details.
+    dim = backdrop("Panel_14", 120)
+    dim.pop("touchEnabled")
+    return panel("sign_in_click_details_1", None, [720, 1280], children=[
+        dim,
+        dialog_panel("sign_in_click_details_bj", [360, 640], [520, 320], [
+            panel("zhuangbei", [40, 180], [100, 100]),
+            text("name", [160, 250], "", 28, GOLD, anchor=[0, 0.5]),
+            text("LV", [160, 206], "等级", 22, visible=False, anchor=[0, 0.5], children=[
+                text("LV_Num", [60, 12], "1", 22, GREEN, anchor=[0, 0.5])]),
+            text("shuzi1", [160, 206], "", 22, GREEN, visible=False, anchor=[0, 0.5]),
+            node("Text", "wenbenmiaoshu", [40, 160], text="", fontSize=20, textColor=CREAM, anchor=[0, 1],
+                 size=[440, 96]),
+            text("benyue", [40, 36], "本月第", 22, anchor=[0, 0.5]),
+            panel("shuziceng", [112, 22], [80, 28], children=[
+                text("shuzi", [0, 14], "1", 24, GOLD, anchor=[0, 0.5]),
+                text("shuzi_unit", [40, 14], "天", 22, anchor=[0, 0.5])]),
+        ]),
+    ])
+
+
+def rewards():
+    return panel("sign_in_receive_1", None, [720, 1280], children=[
+        backdrop("Panel_14", 150),
+        dialog_panel("sign_in_popup_bj", [360, 640], [480, 380], [
+            text("rewards_title", [240, 340], "获得奖励", 32, GOLD),
+            node("ListView", "listView", [40, 110], size=[400, 200]),
+            button("Button_11", [240, 56], SURE, [160, 60], "确定", 28),
+        ]),
+    ])
+
+
+def rewards_row():
+    return panel("sign_in_receive_2", None, [400, 120], children=[
+        panel("Panel_14", [0, 0], [400, 120], children=[
+            panel("zhuangbei_ceng", [10, 10], [100, 100]),
+            text("zhuangbei_name", [130, 80], "", 26, GOLD, anchor=[0, 0.5]),
+            text("zhuangbeishuliang_word", [130, 36], "数量", 22, anchor=[0, 0.5]),
+            text("zhuangbeishuliang", [190, 36], "1", 22, GREEN, anchor=[0, 0.5]),
+        ]),
+    ])
+
+
 def main():
     write_json("res/ui/home_1.json", stage())
     write_json("res/ui/home_2_1.json", centre())
+    write_json("res/ui/sign_in_1.json", calendar())
+    write_json("res/ui/sign_in_click_details_1.json", sign_in_details())
+    write_json("res/ui/sign_in_receive_1.json", rewards())
+    write_json("res/ui/sign_in_receive_2.json", rewards_row())
 
 
 if __name__ == "__main__":

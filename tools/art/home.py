@@ -123,6 +123,23 @@ def battle_button():
     return s
 
 
+def close_button():
+    s = Svg(56, 56)
+    s.circle(28, 28, 25, fill=s.radial([(0, "#ff8a4c"), (1, "#9c2418")]), stroke=GOLD[0], width=3)
+    s.line([(18, 18), (38, 38)], stroke="#ffffff", width=6)
+    s.line([(38, 18), (18, 38)], stroke="#ffffff", width=6)
+    return s
+
+
+def stamp():
+    """The seal a claimed day carries: a red ring with the word for "signed"."""
+    s = Svg(96, 96)
+    s.circle(48, 48, 42, fill="#ffffff00", stroke="#d8281a", width=6, opacity="0.9")
+    s.circle(48, 48, 33, fill="#ffffff00", stroke="#d8281a", width=2, opacity="0.9")
+    s.text(48, 60, "已签", 30, "#d8281a", weight="bold")
+    return s
+
+
 def plus_small():
     s = Svg(36, 36)
     s.circle(18, 18, 15, fill="#4aa84a", width=2)
@@ -207,6 +224,8 @@ def pictures():
         ("ui/home/btn_details.png", small_button(magnifier)),
         ("ui/home/btn_replace.png", small_button(swap)),
         ("ui/home/btn_battle.png", battle_button()),
+        ("ui/home/btn_close.png", close_button()),
+        ("ui/sign_in_on_the_sign.png", stamp()),
         ("icons/generalsProperty/home_card_background_black.png", card_mask()),
         ("pavoui/images/home_card_background_no.png", empty_card()),
     ]
