@@ -148,7 +148,7 @@ def calendar():
         row, col = (day - 1) // 6, (day - 1) % 6
         cells.append(panel("Panel_%d" % day, [24 + 100 * col, 640 - 104 * row], [96, 96], image=CELL, scale9=True,
                            capInsets=[12, 12, 40, 40], children=[
-                               text("day_%d" % day, [86, 12], str(day), 16, GOLD, anchor=[1, 0.5], zOrder=3)]))
+                               text("day_%d" % day, [8, 84], str(day), 16, GOLD, anchor=[0, 0.5], zOrder=3)]))
     count = panel("cishu_panel", [40, 760], [360, 40], children=[
         text("cishu_word", [0, 20], "本月已签到", 24, anchor=[0, 0.5]),
         text("cishu_1", [128, 20], "0", 26, GREEN, anchor=[0, 0.5]),

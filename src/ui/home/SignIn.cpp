@@ -39,6 +39,7 @@ constexpr const char* kRules =
     "签到说明：\n每月累计签到天数，领取相对应的签到奖励，记得每天来签到领取属于你的丰厚奖励。";
 constexpr int kPopupZ = 100;
 constexpr float kStampShrink = 0.5f, kStampWait = 0.3f;
+constexpr float kCellCurrencyScale = 0.7f, kCellCurrencyX = 4, kCellCurrencyY = 40;
 
 WidgetPtr named(const engine::NodePtr& root, const std::string& name) {
     return root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
@@ -172,10 +173,14 @@ void SignIn::showGoodInfo(int from) {
                 GoodsIconHandle(good, cell.get(), entry.num);
             else
                 engine::logInfo("sign-in: day %zu names good %lld, which the tables lack", i, entry.id);
-        } else if (entry.type == "money") {
-            setDiamondsImage(cell.get(), entry.num);
-        } else if (entry.type == "gold") {
-            setCoinImage(cell.get(), entry.num);
+        } else if (entry.type == "money" || entry.type == "gold") {
+            WidgetPtr icon = entry.type == "money" ? setDiamondsImage(cell.get(), entry.num)
+                                                   : setCoinImage(cell.get(), entry.num);
+            // Smaller than in a reward row, so that four digits stay inside the day's cell.
+            if (icon) {
+                icon->setScale(icon->getScaleX() * kCellCurrencyScale);
+                icon->setPosition(kCellCurrencyX, kCellCurrencyY);
+            }
         }
         cell->setTouchEnabled(true);
         ReceiveHandleInfo(entry, int(i), cell);
