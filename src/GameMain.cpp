@@ -35,6 +35,7 @@
 #include "sound/Sound.h"
 #include "ui/InventoryHooks.h"
 #include "ui/RewardHooks.h"
+#include "ui/home/MidasTouch.h"
 #include "ui/home/SignIn.h"
 #include "ui/SelectServer.h"
 #include "ui/TopInfo.h"
@@ -220,6 +221,7 @@ void runStartUp() {
     setBackKeyHandle(titleScene);
     installRewardHooks();
     installSignInHooks();
+    installMidasTouchHooks();
     installInventoryHooks();
 
     // 10. Shorter than any frame: the scheduler fires it once a frame, whatever scene is up.

@@ -3,7 +3,8 @@
 everything else (home_2_1.json: header, buttons, the set pages' view and its page template), and the
 sign-in calendar's (sign_in_1.json with a cell for each of 31 days, its details popup
 sign_in_click_details_1.json, the rewards popup sign_in_receive_1.json and its row
-sign_in_receive_2.json).
+sign_in_receive_2.json), and the cash cow's (hand_of_midas.json, its run confirmation
+hand_of_midas_2.json and its history row hand_of_midas_1.json).
 
 Run from the repository root after editing. Positions are design units (720 x 1280, y up); the
 bottom menu takes the lowest 124 units. The cards' centres fall at x = 197 n - 41, where the
@@ -212,6 +213,71 @@ def rewards_row():
     ])
 
 
+def cash_cow():
+    return panel("hand_of_midas", None, [720, 1280], children=[
+        backdrop("Panel_0", 150),
+        dialog_panel("sign_in_click_details_bj", [360, 660], [600, 640], [
+            text("midas_title", [300, 600], "摇钱树", 34, GOLD),
+            button("close", [566, 604], "res/ui/home/btn_close.png", [56, 56]),
+            image("midas_tree", [300, 470], "res/ui/home/btn_cash_cow.png", size=[180, 180]),
+            panel("unit_panel", [170, 350], [260, 36], children=[
+                text("unit", [0, 18], "今日可用次数", 22, anchor=[0, 0.5]),
+                text("number", [140, 18], "0", 24, GREEN, anchor=[0, 0.5]),
+                text("number_slash", [172, 18], "/", 24, anchor=[0, 0.5]),
+                text("number_0", [186, 18], "0", 24, anchor=[0, 0.5]),
+            ]),
+            panel("Panel_17", [90, 290], [420, 44], children=[
+                image("REWARD_TYPE_5", [20, 22], "res/ui/REWARD_TYPE_5.png", size=[36, 36]),
+                text("REWARD_TYPE_5_number", [44, 22], "0", 24, GOLD, anchor=[0, 0.5]),
+                text("midas_arrow", [190, 22], "→", 26, anchor=[0.5, 0.5]),
+                image("REWARD_TYPE_2", [250, 22], "res/ui/REWARD_TYPE_1.png", size=[36, 36]),
+                text("REWARD_TYPE_2_number", [274, 22], "0", 24, GOLD, anchor=[0, 0.5]),
+            ]),
+            panel("Panel_19", [90, 290], [420, 44], visible=False, children=[
+                text("midas_none", [210, 22], "今日次数已用完", 24, [255, 120, 100])]),
+            button("hand_of_midas_make", [300, 220], SURE, [200, 64], "使用", 28),
+            panel("ceng_anniu", [60, 188], [480, 64], visible=False, children=[
+                button("hand_of_midas_make_2", [110, 32], SURE, [190, 64], "使用1次", 26),
+                button("use_links", [370, 32], SURE, [190, 64], "连续使用", 26),
+            ]),
+            button("Button_16", [530, 220], "res/ui/home/btn_plus.png", [44, 44], "V", 18),
+            image("xinxikuang_0", [300, 96], "res/ui/claims/area_bg.png", size=[540, 150], scale9=True,
+                  capInsets=[12, 12, 40, 40], visible=False, children=[
+                      node("ListView", "xinxileibiao", [10, 8], size=[520, 134])]),
+        ]),
+    ])
+
+
+def cash_cow_row():
+    return panel("hand_of_midas_1", None, [520, 40], children=[
+        panel("Panel_1", [0, 0], [520, 40], children=[
+            text("row_pay", [10, 20], "花费", 20, anchor=[0, 0.5]),
+            text("number", [60, 20], "0", 20, GOLD, anchor=[0, 0.5]),
+            text("row_get", [170, 20], "获得金币", 20, anchor=[0, 0.5]),
+            text("number_1", [260, 20], "0", 20, GOLD, anchor=[0, 0.5]),
+            text("baoji", [400, 20], "暴击", 20, [255, 120, 60], anchor=[0, 0.5], visible=False, children=[
+                text("baoji_number", [48, 12], "2", 20, [255, 120, 60], anchor=[0, 0.5])]),
+        ]),
+    ])
+
+
+def cash_cow_run():
+    return panel("hand_of_midas_2", None, [720, 1280], children=[
+        backdrop("Panel_2", 150),
+        dialog_panel("sign_in_click_details_bj2", [360, 640], [520, 320], [
+            text("run_title", [260, 280], "连续使用", 30, GOLD),
+            text("run_uses", [100, 220], "次数", 24, anchor=[0, 0.5]),
+            text("Label_3", [200, 220], "0", 24, GREEN, anchor=[0, 0.5]),
+            image("run_money", [116, 170], "res/ui/REWARD_TYPE_5.png", size=[36, 36]),
+            text("number", [140, 170], "0", 24, GOLD, anchor=[0, 0.5]),
+            image("run_gold", [316, 170], "res/ui/REWARD_TYPE_1.png", size=[36, 36]),
+            text("number_1", [340, 170], "0", 24, GOLD, anchor=[0, 0.5]),
+            button("quxiao", [140, 60], "res/ui/common/btn_cancel.png", [160, 60], "取消", 26),
+            button("queding", [380, 60], SURE, [160, 60], "确定", 26),
+        ]),
+    ])
+
+
 def main():
     write_json("res/ui/home_1.json", stage())
     write_json("res/ui/home_2_1.json", centre())
@@ -219,6 +285,9 @@ def main():
     write_json("res/ui/sign_in_click_details_1.json", sign_in_details())
     write_json("res/ui/sign_in_receive_1.json", rewards())
     write_json("res/ui/sign_in_receive_2.json", rewards_row())
+    write_json("res/ui/hand_of_midas.json", cash_cow())
+    write_json("res/ui/hand_of_midas_1.json", cash_cow_row())
+    write_json("res/ui/hand_of_midas_2.json", cash_cow_run())
 
 
 if __name__ == "__main__":

@@ -140,6 +140,20 @@ def stamp():
     return s
 
 
+def banner(word, colour, w, h):
+    s = Svg(w, h)
+    s.text(w / 2, h * 0.75, word, h * 0.7, colour, stroke=OUTLINE, width=4)
+    return s
+
+
+def digit_atlas(cw, ch, colour):
+    """The digits 0 to 9 side by side, one cell each, for a number drawn from the atlas."""
+    s = Svg(cw * 10, ch)
+    for d in range(10):
+        s.text(cw * d + cw / 2, ch - 3, str(d), ch - 2, colour, stroke=OUTLINE, width=1.5)
+    return s
+
+
 def plus_small():
     s = Svg(36, 36)
     s.circle(18, 18, 15, fill="#4aa84a", width=2)
@@ -226,6 +240,10 @@ def pictures():
         ("ui/home/btn_battle.png", battle_button()),
         ("ui/home/btn_close.png", close_button()),
         ("ui/sign_in_on_the_sign.png", stamp()),
+        ("ui/baoji.png", banner("暴击", "#ff7a3a", 150, 60)),
+        ("ui/huodejinbi.png", banner("获得金币", GOLD[0], 220, 56)),
+        ("ui/baoji_number.png", digit_atlas(16, 22, "#ff7a3a")),
+        ("ui/baoji_number_2.png", digit_atlas(14, 22, GOLD[0])),
         ("icons/generalsProperty/home_card_background_black.png", card_mask()),
         ("pavoui/images/home_card_background_no.png", empty_card()),
     ]

@@ -17,3 +17,7 @@ struct HomeHooks {
 };
 
 HomeHooks& homeHooks();
+
+// Keeps the object alive for as long as the layer stands (an invisible child holds it): a popup object
+// whose handlers hold it only weakly lives with its layer.
+void keepWithLayer(const engine::NodePtr& layer, std::shared_ptr<void> object);

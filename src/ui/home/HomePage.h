@@ -19,10 +19,11 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Widget.h"
+#include "ui/home/MidasTouch.h"
 
 class BaseGenerals;
 
-class HomePage : public std::enable_shared_from_this<HomePage> {
+class HomePage : public FunctionLayerHost, public std::enable_shared_from_this<HomePage> {
 public:
     static constexpr int kSets = 5;
     static constexpr int kSlots = 3;
@@ -44,7 +45,7 @@ public:
     // Writes level, name and experience (the calendar calls it when it closes).
     void initInfo();
     // Adds a popup layer to the home scene at z 100.
-    void pushFunctionLayer(const engine::NodePtr& layer);
+    void pushFunctionLayer(const engine::NodePtr& layer) override;
 
     // What the page shows now, for the ones that drive it (tests, the tutorial's walks).
     std::shared_ptr<engine::ui::PageView> getPageView() const { return pageview; }

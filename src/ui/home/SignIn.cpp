@@ -67,11 +67,6 @@ void rewardPicture(Widget* holder, const std::shared_ptr<BaseGenerals>& general,
         setCoinImage(holder, count);
 }
 
-// An invisible child that keeps an object alive for as long as its parent stands.
-struct Keeper : engine::Node {
-    std::shared_ptr<void> kept;
-};
-
 std::string quantityText(std::optional<long long> n) {
     return n ? std::to_string(*n) : "";
 }
@@ -480,10 +475,7 @@ void installSignInHooks() {
         auto calendar = SignIn::create();
         engine::NodePtr layer = calendar->TransferParameters(page);
         // The calendar lives as long as its layer: its handlers hold it only weakly.
-        auto keeper = std::make_shared<Keeper>();
-        keeper->kept = calendar;
-        keeper->setVisible(false);
-        layer->addChild(keeper);
+        keepWithLayer(layer, calendar);
         return layer;
     };
     popupHooks().showGeneralsInfo = [](const std::shared_ptr<BaseGenerals>& general) -> PopupLayer {
