@@ -98,20 +98,24 @@ int ManagerMidasTouch::getConsecutive(int v) const {
     return 0;
 }
 
+void applyStaminaPurchase(const engine::Json& reply, int leftAtOk) {
+    // A total the reply lacks stays as it was rather than becoming 0.
+    UserData& user = UserData::getInstance();
+    if (const engine::Json* s = jsonMember(reply, "new_stamina"); s && s->is_number())
+        user.setUserStamina(initJsonData<long long>(s, user.getUserStamina()));
+    if (const engine::Json* m = jsonMember(reply, "new_money"); m && m->is_number())
+        user.setUserRmb(initJsonData<long long>(m, user.getUserRmb()));
+    ManagerMidasTouch::getInstance().setStaminaBuyCount(std::max(0, leftAtOk - 1));
+}
+
 namespace {
 
-void applyStaminaPurchase(std::weak_ptr<engine::ui::Widget> weakButton, int leftAtOk, bool ok,
-                          const engine::Json& reply) {
+void finishStaminaPurchase(std::weak_ptr<engine::ui::Widget> weakButton, int leftAtOk, bool ok,
+                           const engine::Json& reply) {
     if (!ok) {
         setHttpTip(jsonMember(reply, "msg"));
     } else {
-        // A total the reply lacks stays as it was rather than becoming 0.
-        UserData& user = UserData::getInstance();
-        if (const engine::Json* s = jsonMember(reply, "new_stamina"); s && s->is_number())
-            user.setUserStamina(initJsonData<long long>(s, user.getUserStamina()));
-        if (const engine::Json* m = jsonMember(reply, "new_money"); m && m->is_number())
-            user.setUserRmb(initJsonData<long long>(m, user.getUserRmb()));
-        ManagerMidasTouch::getInstance().setStaminaBuyCount(leftAtOk - 1);
+        applyStaminaPurchase(reply, leftAtOk);
         if (g_dialogtip) g_dialogtip->setShow("购买成功");
         playKitEffect("buying");
     }
@@ -157,7 +161,7 @@ void BuyStamina(engine::ui::Widget* button) {
             }
             sendHttpJson(g_enum_http_api_id::BUY_PHYSICAL, nullptr,
                          [weakButton, leftAtOk](bool ok, const engine::Json& reply) {
-                             applyStaminaPurchase(weakButton, leftAtOk, ok, reply);
+                             finishStaminaPurchase(weakButton, leftAtOk, ok, reply);
                          });
         },
         release, "", left);

@@ -88,3 +88,6 @@ extern std::unique_ptr<ManagerMidasTouch> g_managermidastouch;
 // The stamina purchase: 60 stamina for 50 premium currency, a limited number of times a day, offered in the
 // OK/Cancel dialog. Every way out of it lets the given button's next press through again.
 void BuyStamina(engine::ui::Widget* button);
+// An accepted purchase's reply: the stamina and premium totals it carries (a missing or non-number total stays
+// as it was) and the purchases left, one fewer than when OK was pressed.
+void applyStaminaPurchase(const engine::Json& reply, int leftAtOk);

@@ -186,19 +186,23 @@ void MidasTouch::sendCashCow(int type, const std::weak_ptr<MidasTouch>& shown, W
                          setHttpTip(jsonMember(reply, "msg"));
                          return;
                      }
-                     if (g_manageruserdata) {
-                         const UserData& user = UserData::getInstance();
-                         g_manageruserdata->updateUserGold(totalOr(reply, "gold", user.getUserGold()));
-                         g_manageruserdata->updateUserRmb(totalOr(reply, "money", user.getUserRmb()));
-                     }
-                     ManagerMidasTouch& cow = counters();
-                     cow.setAvailable(initJsonField<int>(reply, "availableCount", cow.getAvailable()));
-                     cow.setCount(initJsonField<int>(reply, "maxCount", cow.getCount()));
-                     cow.setUpdatTime(initJsonField<long long>(reply, "updateTime", 0));
-                     // A popup closed before the reply came draws nothing; the counters are kept all the same.
-                     auto self = shown.lock();
-                     if (self && self->isShown()) self->updateInfo(jsonMember(reply, "info"));
+                     applyCashCowReply(reply, shown);
                  });
+}
+
+void MidasTouch::applyCashCowReply(const engine::Json& reply, const std::weak_ptr<MidasTouch>& shown) {
+    if (g_manageruserdata) {
+        const UserData& user = UserData::getInstance();
+        g_manageruserdata->updateUserGold(totalOr(reply, "gold", user.getUserGold()));
+        g_manageruserdata->updateUserRmb(totalOr(reply, "money", user.getUserRmb()));
+    }
+    ManagerMidasTouch& cow = counters();
+    cow.setAvailable(initJsonField<int>(reply, "availableCount", cow.getAvailable()));
+    cow.setCount(initJsonField<int>(reply, "maxCount", cow.getCount()));
+    cow.setUpdatTime(initJsonField<long long>(reply, "updateTime", 0));
+    // A popup closed before the reply came draws nothing; the counters are kept all the same.
+    auto self = shown.lock();
+    if (self && self->isShown()) self->updateInfo(jsonMember(reply, "info"));
 }
 
 void MidasTouch::updateInfo(const engine::Json* history) {

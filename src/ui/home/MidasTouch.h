@@ -35,6 +35,8 @@ public:
     static void open(const std::shared_ptr<FunctionLayerHost>& host, bool popIn = true);
     // Sends one use (type 0) or a run (type 1); the button, if any, is held until the reply.
     static void sendCashCow(int type, const std::weak_ptr<MidasTouch>& shown, engine::ui::Widget* button);
+    // An accepted CASHCOW reply: totals, counters, and the popup's redraw while it is shown.
+    static void applyCashCowReply(const engine::Json& reply, const std::weak_ptr<MidasTouch>& shown);
 
     std::shared_ptr<FunctionLayerHost> host() const { return host_.lock(); }
     bool isShown() const;
