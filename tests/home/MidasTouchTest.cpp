@@ -44,6 +44,8 @@ TEST(MidasTouchCounters, SectionValuesAndTheirDefaults) {
 }
 
 TEST(MidasTouchCounters, PricesRunsAndTheirSums) {
+    // The tables are read through the game's search paths.
+    velmora::test::TestGame game(velmora::test::TestGameOptions{.startServer = false});
     ManagerMidasTouch m;
     EXPECT_FALSE(m.getMoneyandGold(1)) << "tables are empty until a section arrives";
     m.initData(Json{{"cashCowInfo", {{"availableCount", 10}, {"maxCount", 10}}}});
