@@ -3,6 +3,7 @@
 #include "GameGlobal.h"
 #include "SceneHooks.h"
 #include "SceneSwitcher.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "http/HttpApi.h"
 #include "http/HttpJson.h"
@@ -64,7 +65,26 @@ std::vector<SceneHistoryEntry> SceneSequence::entries() const {
     return {entries_.rbegin(), entries_.rend()};
 }
 
-void SceneSequence::showScene(const std::optional<SceneHistoryEntry>& entry) {
+namespace {
+
+// The toast goes up on the scene being switched to, once it runs: on the scene being left it
+// would go with it.
+void showTipOnNextScene(engine::Json msg) {
+    auto& director = engine::Director::getInstance();
+    engine::Scene* leaving = director.getRunningScene();
+    director.getScheduler().schedule(
+        [leaving, msg](float) {
+            auto& d = engine::Director::getInstance();
+            if (d.getRunningScene() == leaving) return;
+            d.getScheduler().unschedule("way_back_refused_toast", nullptr);
+            setHttpTip(msg);
+        },
+        nullptr, 0.0f, engine::Scheduler::kRepeatForever, 0.0f, false, "way_back_refused_toast", {}, false, true);
+}
+
+} // namespace
+
+void SceneSequence::showScene(const std::optional<SceneHistoryEntry>& entry, bool leavingBattle) {
     if (!entry) {
         GameGlobal::getInstance().setCurrentScene(HOME_PAGE_SCENE);
         return;
@@ -74,12 +94,20 @@ void SceneSequence::showScene(const std::optional<SceneHistoryEntry>& entry) {
         std::optional<LoginKeys> keys = getLoginKeys();
         engine::Json body{{"userId", keys ? keys->userId : 0}, {"stage", list->stageId()}};
         SceneHistoryEntry shown = *entry;
-        sendHttpJson(g_enum_http_api_id::GET_BATTLE_SCORE, body, [shown, list](bool ok, const engine::Json& reply) {
-            if (!ok) {
+        sendHttpJson(g_enum_http_api_id::GET_BATTLE_SCORE, body, [shown, list, leavingBattle](bool ok,
+                                                                                               const engine::Json& reply) {
+            if (!ok && !leavingBattle) {
                 setHttpTip(jsonMember(reply, "msg"));
                 return;
             }
-            list->battlscore = reply;
+            // A finished battle must not stay on screen with nothing to press: the list opens with the
+            // scores it already holds.
+            if (!ok) {
+                const engine::Json* msg = jsonMember(reply, "msg");
+                showTipOnNextScene(msg ? *msg : engine::Json());
+            } else {
+                list->battlscore = reply;
+            }
             GameGlobal::getInstance().setCurrentScene(COMBAT_LEVLE, shown.data);
             // The switch recorded the list once more; the entry already there is the newest again.
             if (g_scenesequence) g_scenesequence->removeLastScene();
@@ -94,13 +122,17 @@ void SceneSequence::showScene(const std::optional<SceneHistoryEntry>& entry) {
 
 void SceneSequence::showLastScene() {
     std::optional<SceneHistoryEntry> previous;
-    if (entries_.size() >= 2) {
-        SceneHistoryEntry& p = entries_[entries_.size() - 2];
+    const SceneValue leaving = entries_.empty() ? SceneValue{} : entries_.back().data;
+    removeLastScene();
+    // Only its loading screen sets a battle scene up: Back passes over a battle left in the history.
+    while (!entries_.empty() && entries_.back().id == GAME_BATTLE_SCENE)
+        removeLastScene();
+    if (!entries_.empty()) {
+        SceneHistoryEntry& p = entries_.back();
         // The chapter map opens with the data of the battle list being left.
-        if (p.id == SELECT_LEVLE) p.data = entries_.back().data;
+        if (p.id == SELECT_LEVLE) p.data = leaving;
         if (p.id != HOME_PAGE_SCENE) previous = p;
     }
-    removeLastScene();
     showScene(previous);
 }
 
@@ -130,7 +162,7 @@ void SceneSequence::showLastSceneFromFinght() {
                 list->lastBoss = true;
             }
         }
-        if (mode == Mode::ReShow) showScene(*it);
+        if (mode == Mode::ReShow) showScene(*it, true);
         break;
     }
     for (std::size_t i = 0; i < counted; ++i)

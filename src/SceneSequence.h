@@ -32,8 +32,9 @@ public:
     // The second-newest entry; none with fewer than two.
     std::optional<SceneHistoryEntry> getLastSceneData() const;
 
-    // Shows an entry again; none leads home. A battle list first fetches fresh scores.
-    void showScene(const std::optional<SceneHistoryEntry>& entry);
+    // Shows an entry again; none leads home. A battle list first fetches fresh scores; refused, it
+    // stays where it is, unless a battle is being left: then it opens with the scores it holds.
+    void showScene(const std::optional<SceneHistoryEntry>& entry, bool leavingBattle = false);
     // Back: drops the newest entry and shows the one before it.
     void showLastScene();
     // Out of a battle: back to the battle list it was started from, or the chapter map, or home.

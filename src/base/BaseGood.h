@@ -47,8 +47,9 @@ inline constexpr std::array<std::string_view, 9> kColumns = {
 } // namespace g_enum_n_equipment_add_value
 
 namespace g_enum_s_supply_type {
-enum : int { EXP = 1, GOLD = 2 };
-inline constexpr std::array<std::string_view, 2> kNames = {"exp", "gold"};
+// A revive supply (the revive voucher) is spent by the battle's revive offer, never used from the bag.
+enum : int { EXP = 1, GOLD = 2, REVIVE = 3 };
+inline constexpr std::array<std::string_view, 3> kNames = {"exp", "gold", "revive"};
 } // namespace g_enum_s_supply_type
 
 // Grade number of a colour text (1 for any unknown text), supply kind of a kind

@@ -20,5 +20,6 @@ void registerClaimWords(DevServer& server);
 void registerBattleWords(DevServer& server);
 void registerSettlementWords(DevServer& server);
 void registerHomeHubWords(DevServer& server);
+void registerReviveWords(DevServer& server);
 
 } // namespace devserver
