@@ -36,6 +36,8 @@
 #include "ui/InventoryHooks.h"
 #include "ui/hero/EquipmentHooks.h"
 #include "ui/RewardHooks.h"
+#include "ui/home/MidasTouch.h"
+#include "ui/home/SignIn.h"
 #include "ui/SelectServer.h"
 #include "ui/TopInfo.h"
 #include "util/NodeFunctions.h"
@@ -219,6 +221,8 @@ void runStartUp() {
     // 9.
     setBackKeyHandle(titleScene);
     installRewardHooks();
+    installSignInHooks();
+    installMidasTouchHooks();
     installInventoryHooks();
     installEquipmentHooks();
 

@@ -65,6 +65,7 @@ public:
         screen_.reset();
     }
     int sceneId() const { return sceneId_; }
+    const std::shared_ptr<void>& screen() const { return screen_; }
 
 private:
     int sceneId_;
@@ -247,4 +248,10 @@ int GameGlobal::getCurrentSceneId() const {
     if (!running) return -1;
     auto holder = engine::nodeCast<ScreenHolder>(running->getChildByName(kScreenHolderName));
     return holder ? holder->sceneId() : -1;
+}
+
+std::shared_ptr<void> getSceneScreen(engine::Scene* scene) {
+    if (!scene) return nullptr;
+    auto holder = engine::nodeCast<ScreenHolder>(scene->getChildByName(kScreenHolderName));
+    return holder ? holder->screen() : nullptr;
 }

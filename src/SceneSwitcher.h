@@ -38,6 +38,10 @@ std::vector<int> registeredScreenIds();
 // screen, if it has one, shows again.
 void registerSceneFactory(int sceneId, SceneFactory factory);
 
+// The screen object the switcher made for the scene (its own type is the scene id's); null for a scene
+// it did not make or a screen without an object.
+std::shared_ptr<void> getSceneScreen(engine::Scene* scene);
+
 // "HOME_PAGE_SCENE" for 5; "" for a number that is no scene id.
 std::string_view getSceneIdName(int sceneId);
 // Whether the switcher has a screen for the id (LOGIN, ACTIVITIES_SCENE,

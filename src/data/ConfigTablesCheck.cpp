@@ -280,6 +280,38 @@ private:
 
         checkAchievements(goods);
         checkDailyTasks(goods);
+        checkCashCow();
+    }
+
+    // The cash cow's price rows run 1, 2, 3 ... in order (the local server offers a use a row, and the popup
+    // prices the n-th use by row n), neither price nor gold below 1; the run lengths have rows for levels 0 to
+    // 5, each at least 1, and the cash cow's own level 3 among them.
+    void checkCashCow() {
+        if (const Json* t = table("CashCowInfo.json")) {
+            if (t->empty()) problem("json/CashCowInfo.json", "expected a row for every use of a day, found none");
+            int expected = 1;
+            for (auto& row : *t) {
+                const std::string id = "use " + std::to_string(expected);
+                if (initJsonField<int>(row, "count", 0) != expected)
+                    rowProblem("json/CashCowInfo.json", id, "expected \"count\" " + std::to_string(expected));
+                for (const char* field : {"cost_money", "receive_gold"})
+                    if (initJsonField<long long>(row, field, 0) < 1)
+                        rowProblem("json/CashCowInfo.json", id, std::string("expected \"") + field + "\" of at least 1");
+                ++expected;
+            }
+        }
+        if (const Json* t = table("vip.json")) {
+            std::set<int> levels;
+            for (auto& row : *t) {
+                const int level = initJsonField<int>(row, "vip_level", -1);
+                const std::string id = "level " + std::to_string(level);
+                if (!levels.insert(level).second) rowProblem("json/vip.json", id, "a second row of the level");
+                if (initJsonField<int>(row, "cashcow_continuous_len", 0) < 1)
+                    rowProblem("json/vip.json", id, "expected \"cashcow_continuous_len\" of at least 1");
+            }
+            for (int level = 0; level <= 5; ++level)
+                if (!levels.count(level)) problem("json/vip.json", "expected a row for VIP level " + std::to_string(level));
+        }
     }
 
     // Achievements: the columns the store reads, a kind it knows, and reward goods that resolve with a quantity.

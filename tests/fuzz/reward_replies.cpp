@@ -4,8 +4,10 @@
 // the counters of every kind (and some that are none), the lists the screens
 // ask for, the badges, the chain steps, the mail order and removals. The same
 // reply also stands for the claim replies: an achievement claim's next link and
-// a redeem code's award, granted and laid out as a grid. Nothing may crash and
-// no sanitizer may speak.
+// a redeem code's award, granted and laid out as a grid; the cash-cow counters
+// and a cash-cow reply applied under a shown popup, a stamina purchase's reply,
+// and a sign-in claim's award granted. Nothing may crash and no sanitizer may
+// speak.
 //
 // A store that reads a reply section of its own adds it to kSections and its
 // operations to runOperation.
@@ -28,10 +30,15 @@
 #include "ui/achievement/Achievement.h"
 #include "ui/email/MailContent.h"
 #include "ui/exchangecode/ExchangeGoods.h"
+#include "ui/home/MidasTouch.h"
+#include "ui/home/SignIn.h"
+#include "manager/ManagerMidasTouch.h"
 
 namespace {
 // Every section the stores read.
-constexpr const char* kSections[] = {"taskInfo", "achievementInfo", "noticeInfo", "emailInfo", "award"};
+constexpr const char* kSections[] = {"taskInfo", "achievementInfo", "noticeInfo", "emailInfo", "award",
+                                     "cashCowInfo", "info", "gold", "money", "availableCount", "new_stamina",
+                                     "new_money", "ret_award", "new_hero"};
 std::shared_ptr<engine::FakeClock> g_clock;
 
 // The input's bytes after the reply's text drive the operations; they run out to zeros.
@@ -45,7 +52,7 @@ struct Bytes {
 void runOperation(Bytes& in, const engine::Json& reply) {
     ManagerTask& tasks = ManagerTask::getInstance();
     ManagerAchievement& achievements = ManagerAchievement::getInstance();
-    const int op = in.next() % 14;
+    const int op = in.next() % 18;
     const int kind = in.next() % 14 - 2;
     const int count = in.next() - 100;
     switch (op) {
@@ -109,6 +116,23 @@ void runOperation(Bytes& in, const engine::Json& reply) {
     case 13:
         for (const auto& m : ManagerMail::getInstance().getMailList())
             (void)getMailSendTimeText(*m);
+        break;
+    case 14:
+        ManagerMidasTouch::getInstance().initData(reply);
+        break;
+    case 15: {
+        auto popup = MidasTouch::create();
+        engine::NodePtr layer = popup->showInfo(nullptr);
+        auto stage = engine::Node::create();
+        stage->addChild(layer);
+        MidasTouch::applyCashCowReply(reply, popup);
+        break;
+    }
+    case 16:
+        applyStaminaPurchase(reply, count);
+        break;
+    case 17:
+        (void)SignIn::grant(reply);
         break;
     default:
         tasks.update();

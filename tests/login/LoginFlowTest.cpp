@@ -133,7 +133,7 @@ TEST_F(LoginFlowTest, ANewPlayerGoesFromTheTitleThroughTheLoadStepsToHome) {
     EXPECT_EQ(sceneId(), -1);
     upTo(199);
     EXPECT_EQ(sceneId(), g_enum_scene_id::HOME_PAGE_SCENE);
-    EXPECT_NE(find("scene_placeholder"), nullptr) << "the home page is a placeholder so far";
+    EXPECT_NE(find("page_view"), nullptr) << "the home page with its set pages";
 
     // Everything the load builds, from the server's state of a new player.
     for (const void* global :

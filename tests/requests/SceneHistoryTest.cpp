@@ -569,9 +569,14 @@ TEST_F(SceneHistoryTest, AScreenObjectLivesWhileItsSceneIsShown) {
 }
 
 TEST_F(SceneHistoryTest, AnIdWithoutAScreenYetOpensAPlaceholderThatNamesIt) {
-    registerSceneFactory(HOME_PAGE_SCENE, nullptr);
+    // A stand-in that makes no scene counts as no screen: the placeholder names the id.
+    registerSceneFactory(HOME_PAGE_SCENE, [](const SceneValue&) { return ScreenResult{}; });
+    std::vector<std::string> lines;
+    engine::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
     GameGlobal::getInstance().setCurrentScene(HOME_PAGE_SCENE, true);
     game->frames(1);
+    engine::setLogSink(nullptr);
+    registerSceneFactory(HOME_PAGE_SCENE, nullptr);
     EXPECT_TRUE(game->run("expect-text scene_placeholder HOME_PAGE_SCENE (5)")) << game->lastError();
     EXPECT_TRUE(game->run("expect-scene 5")) << game->lastError();
     EXPECT_TRUE(game->run("expect-scene HOME_PAGE_SCENE")) << game->lastError();

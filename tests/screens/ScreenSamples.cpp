@@ -52,6 +52,8 @@ const std::vector<ScreenSample>& screenSamples() {
                   {"stage_id", 101},
                   {"defaultBattle", true}}));
          }},
+        // With the notice flag the login hands over: the newest notice opens over the page.
+        {g_enum_scene_id::HOME_PAGE_SCENE, [] { return SceneValue(true); }},
         {g_enum_scene_id::WEAPON_CONFING_INFO},
         {g_enum_scene_id::GENERALS_LIST},
         {g_enum_scene_id::BACKPACK},

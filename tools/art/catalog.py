@@ -23,6 +23,7 @@ import guide
 import interface
 import claims
 import details
+import home
 import pictures
 import result
 import skillcast
@@ -193,6 +194,10 @@ def all_jobs():
     for out, svg in guide.pictures():
         jobs.append(Job(out, svg, "tools/art/guide.py"))
     for out, desc in guide.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in home.pictures():
+        jobs.append(Job(out, svg, "tools/art/home.py"))
+    for out, desc in home.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)

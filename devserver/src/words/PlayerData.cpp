@@ -1,14 +1,14 @@
-// The player data words the client sends on its own: the month's sign-in
-// calendar at login ("doSignIn") and the daily refresh of the free draws
-// ("resetFreeGachaInfo"). Both read the account's state and the server clock,
+// The player data words: the month's sign-in calendar at login ("doSignIn"),
+// the claim of its next day ("getSignInAward") and the daily refresh of the free draws
+// ("resetFreeGachaInfo"). They read the account's state and the server clock,
 // whose days turn as serverDay says.
 //
 // State kept in the account's player object:
 //   "signIn": {"month": YYYYMM, "countId": days claimed this month, "lastDay": the day of the last claim}
 //   "gacha":  {"day": the day the count is for, "gold_count": free gold draws used that day,
 //              "gold_next": when the next free gold draw is due, "money_next": the same for the premium draw}
-// (days are serverDay numbers; moments are server seconds). A word that grants a
-// draw or a claim moves these; these two only read them and start a new day or month.
+// (days are serverDay numbers; moments are server seconds). The sign-in claim
+// moves "signIn"; the draw words move "gacha"; the others only start a new day or month.
 //
 // "setGuide" {completeType 0..8}: the tutorial reports a finished guide; that character of the
 // account's nine-character "guide" progress string becomes "1" (a shorter string is padded with "0").
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PlayerState.h"
 #include "WordHelpers.h"
 #include "Words.h"
 #include "devserver/DevServer.h"
@@ -25,6 +26,8 @@ namespace devserver {
 namespace {
 
 constexpr int kFreeGoldDrawsADay = 5;
+constexpr int kCodeSignInClaimed = 6330; // "奖励已领取": today's day is claimed, or every day of the month is
+constexpr std::int64_t kHeldMax = 999;
 
 struct CivilDate {
     std::int64_t year;
@@ -74,19 +77,86 @@ Json signInDays(const std::string& resDir, int days) {
     return out;
 }
 
-Json doSignIn(RequestContext& c) {
-    const std::int64_t today = serverDay(c.now);
+struct Calendar {
+    int month = 1;
+    int days = 0;
+    std::int64_t countId = 0;
+    bool claimable = false;
+};
+
+// This month's calendar of the account; a new month starts its count anew.
+Calendar calendarOf(Json& player, std::int64_t now) {
+    const std::int64_t today = serverDay(now);
     const CivilDate date = civilFromDays(today);
     const std::int64_t monthKey = date.year * 100 + date.month;
-    Json& s = objectMember(c.account->player, "signIn");
+    Json& s = objectMember(player, "signIn");
     if (intOf(s, "month", 0) != monthKey) s = Json{{"month", monthKey}, {"countId", 0}, {"lastDay", -1}};
-    const int days = daysInMonth(date.year, date.month);
-    const std::int64_t count = std::clamp<std::int64_t>(intOf(s, "countId", 0), 0, days);
-    const bool claimable = intOf(s, "lastDay", -1) != today && count < days;
-    return Json{{"bFirst", claimable},
-                {"countId", count},
-                {"month", date.month},
-                {"signin_table", signInDays(c.server.options().resDir, days)}};
+    Calendar cal;
+    cal.month = date.month;
+    cal.days = daysInMonth(date.year, date.month);
+    cal.countId = std::clamp<std::int64_t>(intOf(s, "countId", 0), 0, cal.days);
+    cal.claimable = intOf(s, "lastDay", -1) != today && cal.countId < cal.days;
+    return cal;
+}
+
+Json doSignIn(RequestContext& c) {
+    const Calendar cal = calendarOf(c.account->player, c.now);
+    return Json{{"bFirst", cal.claimable},
+                {"countId", cal.countId},
+                {"month", cal.month},
+                {"signin_table", signInDays(c.server.options().resDir, cal.days)}};
+}
+
+void addHeld(Json& player, std::int64_t goodId, std::int64_t num) {
+    Json& props = objectMember(player, "props");
+    const std::string key = std::to_string(goodId);
+    const std::int64_t held = props.contains(key) && props[key].is_object() ? intOf(props[key], "num", 0) : 0;
+    props[key] = Json{{"num", std::min<std::int64_t>(kHeldMax, addClamped(held, num))}};
+}
+
+// Grants day countId + 1 of the month's table and records today; a hero already
+// owned arrives as its soul good in the number its hero row gives.
+Json getSignInAward(RequestContext& c) {
+    Json& player = c.account->player;
+    const Calendar cal = calendarOf(player, c.now);
+    if (!cal.claimable) return errorReply(kCodeSignInClaimed);
+    const Json days = signInDays(c.server.options().resDir, cal.days);
+    const Json& row = days[std::size_t(cal.countId)];
+
+    const std::string type = row.value("type", "gold");
+    const std::int64_t id = intOf(row, "id", 0);
+    const std::int64_t num = intOf(row, "num", 0);
+    Json award{{"id", id}, {"type", type}, {"num", num}, {"is_exsit", false}, {"soul", 0}, {"soul_num", 0}};
+    Json reply = Json::object();
+    if (type == "hero") {
+        Json& heros = objectMember(player, "heros");
+        if (heros.contains(std::to_string(id))) {
+            const Json& heroes = resTable(c.server, "json/AllHeros.json");
+            const std::string key = std::to_string(id);
+            const Json* hero = heroes.is_object() && heroes.contains(key) ? &heroes[key] : nullptr;
+            const std::int64_t soul = hero ? intOf(*hero, "soul", 0) : 0;
+            const std::int64_t souls = hero ? intOf(*hero, "soul_num", 0) : 0;
+            award["is_exsit"] = true;
+            award["soul"] = soul;
+            award["soul_num"] = souls;
+            if (soul > 0 && souls > 0) addHeld(player, soul, souls);
+        } else {
+            Json record = heroRecord(c.server, id, 1, 1);
+            heros[std::to_string(id)] = record;
+            reply["new_hero"] = std::move(record);
+        }
+    } else if (type == "item") {
+        addHeld(player, id, num);
+    } else if (type == "money") {
+        player["money"] = addClamped(intOf(player, "money", 0), num);
+    } else {
+        player["gold"] = addClamped(intOf(player, "gold", 0), num);
+    }
+    Json& s = objectMember(player, "signIn");
+    s["countId"] = cal.countId + 1;
+    s["lastDay"] = serverDay(c.now);
+    reply["ret_award"] = std::move(award);
+    return reply;
 }
 
 Json resetFreeGachaInfo(RequestContext& c) {
@@ -126,6 +196,7 @@ Json setGuide(RequestContext& c) {
 
 void registerPlayerDataWords(DevServer& server) {
     server.registerWord("doSignIn", doSignIn, true);
+    server.registerWord("getSignInAward", getSignInAward, true);
     server.registerWord("resetFreeGachaInfo", resetFreeGachaInfo, true);
     server.registerWord("setGuide", setGuide, true);
 }

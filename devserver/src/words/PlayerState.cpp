@@ -363,6 +363,10 @@ Json startingMails(const DevServer& server, std::int64_t now) {
 
 } // namespace
 
+Json cashCowCounters(const DevServer& server, Json& player, std::int64_t now) {
+    return cashCowSection(server, player, now);
+}
+
 std::int64_t currentStamina(const DevServer& server, Json& player, std::int64_t now) {
     regenerate(player, "stamina", "staminaAt", staminaCap(server, intOf(player, "level", 1)), kStaminaPeriod, now);
     return intOf(player, "stamina", 0);

@@ -77,6 +77,10 @@ std::int64_t taskProgress(Json& player, std::int64_t taskId, std::int64_t now);
 // Marks the task claimed today.
 void markTaskClaimed(Json& player, std::int64_t taskId, std::int64_t now);
 
+// Today's cash-cow and stamina-purchase counters as the login and heartbeat send them (`cashCowInfo`);
+// a new day starts the account's counts anew.
+Json cashCowCounters(const DevServer& server, Json& player, std::int64_t now);
+
 // The sections the heartbeat refreshes: noticeInfo, emailInfo, taskInfo, cashCowInfo.
 Json heartbeatReply(const DevServer& server, Account& account, std::int64_t now);
 

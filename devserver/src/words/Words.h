@@ -19,6 +19,7 @@ void registerGrowthWords(DevServer& server);
 void registerClaimWords(DevServer& server);
 void registerBattleWords(DevServer& server);
 void registerSettlementWords(DevServer& server);
+void registerHomeHubWords(DevServer& server);
 void registerReviveWords(DevServer& server);
 
 } // namespace devserver

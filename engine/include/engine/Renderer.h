@@ -49,13 +49,16 @@ public:
                           float wrapWidth, bool grey) = 0;
     // An image whose colour and alpha are multiplied by a mask image's alpha: the
     // image's src part goes into imageDst, the whole mask into maskDst, and nothing shows outside
-    // maskDst. Back ends that cannot mask keep this default, which draws the image unmasked.
+    // maskDst. Back ends that cannot mask keep this default, which draws the image cut to maskDst.
     virtual void drawImageMasked(const Affine& t, const std::string& imageFullPath, const Rect& src,
                                  const Rect& imageDst, const std::string& maskFullPath, const Rect& maskDst,
                                  Color4B tint, bool grey, const std::string& placeholderLabel) {
+        // A back end that cannot blend by the mask's alpha still keeps the image inside the mask's box:
+        // a picture larger than its mask (a portrait on a card) never spills over what lies beside it.
         (void)maskFullPath;
-        (void)maskDst;
+        pushClip(t, maskDst);
         drawImage(t, imageFullPath, src, imageDst, tint, grey, placeholderLabel);
+        popClip();
     }
     virtual void pushClip(const Affine& t, const Rect& r) = 0;
     // Clips what follows to a filled convex polygon in node space (within the clip already set),
