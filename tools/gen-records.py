@@ -231,6 +231,9 @@ def goods_tables():
             (60007, "精炼经验丹", "green", "exp", 300, 30), (60008, "秘制经验丹", "blue", "exp", 1000, 100)):
         supplies[str(sid)] = {"id": sid, "name": name, "info": "使用后获得%d%s。" % (value, "经验" if kind == "exp" else "金币"),
                               "res": "supply_%d" % sid, "grade": grade, "sell_price": price, "type": kind, "value": value}
+    # Vouchers are used up by the feature they serve (the battle list's sweeps), not from the bag.
+    supplies["9007"] = {"id": 9007, "name": "扫荡券", "info": "扫荡已三星通关的关卡时消耗。", "res": "supply_9007",
+                        "grade": "green", "sell_price": 1, "type": "voucher", "value": 0}
     write("AllEquipments.json", equipment)
     write("AllScrolls.json", scrolls)
     write("AllFragments.json", fragments)

@@ -47,8 +47,10 @@ inline constexpr std::array<std::string_view, 9> kColumns = {
 } // namespace g_enum_n_equipment_add_value
 
 namespace g_enum_s_supply_type {
-enum : int { EXP = 1, GOLD = 2 };
-inline constexpr std::array<std::string_view, 2> kNames = {"exp", "gold"};
+// EXP and GOLD are granted by the bag's use; a VOUCHER (the sweep voucher) is spent by the
+// feature it serves and grants nothing when used.
+enum : int { EXP = 1, GOLD = 2, VOUCHER = 3 };
+inline constexpr std::array<std::string_view, 3> kNames = {"exp", "gold", "voucher"};
 } // namespace g_enum_s_supply_type
 
 // Grade number of a colour text (1 for any unknown text), supply kind of a kind

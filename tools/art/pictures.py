@@ -532,6 +532,10 @@ def goods_icon(kind, res, grade):
         s.rect(22, 70, 52, 10, rx=5, fill=WOOD[0], width=2.5)
         for y in (38, 48, 58):
             s.line([(32, y), (64, y)], stroke=color, width=3)
+    elif res == "supply_9007":  # the sweep voucher: a ticket with a torn edge and a sword stamp
+        s.path("M18,30 L78,30 L78,44 Q72,50 78,56 L78,70 L18,70 L18,56 Q24,50 18,44 Z", fill="#f4e8c8", width=2.5)
+        s.line([(34, 32), (34, 68)], stroke=color, width=2)
+        weapon_glyph(s, "sword", 56, 50, 0.9)
     else:  # supply
         s.path("M38,24 L58,24 L58,34 Q74,44 70,64 Q66,80 48,80 Q30,80 26,64 Q22,44 38,34 Z", fill=color, width=2.5)
         s.rect(36, 18, 24, 8, rx=2, fill=WOOD[0], width=2)
