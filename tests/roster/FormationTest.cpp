@@ -273,11 +273,13 @@ TEST_F(FormationGame, HiringOtherPlayersHeroes) {
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(sets->getFriendsData().size(), 5u);
 
-    // A refusal shows its error, leaves the list empty and calls nobody back.
+    // A refusal shows its error, leaves the list empty and runs only the refusal's callback.
     game->server().scriptFault("getEmployFriend", Fault::refuse(5204), 1);
-    sets->setFriendsData([&] { ++calls; });
+    int refusals = 0;
+    sets->setFriendsData([&] { ++calls; }, [&] { ++refusals; });
     settle();
     EXPECT_EQ(calls, 3);
+    EXPECT_EQ(refusals, 1);
     EXPECT_TRUE(sets->getFriendsData().empty());
     EXPECT_EQ(toasts(), (std::vector<std::string>{"错误"}));
 
@@ -358,7 +360,7 @@ TEST_F(FormationGame, AnswersAfterTheManagerIsGoneDoNothing) {
     int calls = 0;
     sets->setChangeListIndex(1, 2, 102);
     sets->sendMsgCurrentFightConfig();
-    sets->setFriendsData([&] { ++calls; });
+    sets->setFriendsData([&] { ++calls; }, [&] { ++calls; });
     sets->sendGeneralsData(101, true, [&] { ++calls; });
     clearLoginData(); // the logout clean-up drops the managers
     EXPECT_FALSE(g_managerfinghtconfig);
