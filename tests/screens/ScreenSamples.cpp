@@ -9,6 +9,7 @@
 #include "scene/BattleSettlement.h"
 #include "scene/BattleStartData.h"
 #include "ui/hero/GeneralsDetailsData.h"
+#include "ui/level/PreBattleData.h"
 
 namespace screens_test {
 
@@ -51,6 +52,14 @@ const std::vector<ScreenSample>& screenSamples() {
                   {"battleid", 10101},
                   {"stage_id", 101},
                   {"defaultBattle", true}}));
+         }},
+        // The hire choice of stage 101's first battle, with whatever the hire list holds (the robots).
+        {g_enum_scene_id::SELECT_Friend,
+         [] {
+             auto data = std::make_shared<PreBattleData>();
+             data->tStage = {{"id", 101}, {"name", "1-1"}, {"icon", "stage_101"}};
+             data->tBattle = {{"id", 10101}, {"name", "1-1-1"}};
+             return SceneValue(data);
          }},
         {g_enum_scene_id::WEAPON_CONFING_INFO},
         {g_enum_scene_id::GENERALS_LIST},

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the campaign road's hired-hero choice under res/ui/: its frame
+(xuanduiyou_1.json), the row grid with its row template (xuanduiyou_1_1.json) and the hire
+fee pop-up (employment_popup_huafei.json).
+
+The row template repeats five stars and a dozen labels, so the trees are written from here;
+edit this file and run it from the repository root to change them. The names are the ones the
+screens look up; positions are design units (720 x 1280, y up). The top bar takes the top 120
+units and the bottom menu the lowest 124.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layoutkit import node, panel, backdrop, write_json  # noqa: E402
+
+GOLD = [255, 222, 140]
+CREAM = [250, 238, 210]
+MUTED = [200, 180, 150]
+GREEN = [150, 240, 120]
+DARK = [40, 20, 8]
+DIALOG = "res/ui/common/dialog_box.png"
+SURE = "res/ui/common/btn_sure.png"
+CANCEL = "res/ui/common/btn_cancel.png"
+GOLD_BTN = "res/ui/herolist/btn_gold.png"
+BLUE_BTN = "res/ui/herolist/btn_blue.png"
+ROW_BG = "res/ui/herolist/row_bg.png"
+STAR = "res/pavoui/images/star_1.png"
+COIN = "res/icons/gold.png"
+FRAME = "res/icons/gradeBack/avatar_frame_1.png"
+
+# The hire grid: three rows a line, 220 apart across and 270 down, in a view 695 x 846.
+GRID_VIEW = [695, 846]
+ROW_SIZE = [200, 260]
+
+
+def text(name, pos, s="", size=24, colour=CREAM, anchor=None, area=None, outline=DARK, **kw):
+    t = node("Text", name, pos, text=s, fontSize=size, textColor=colour, anchor=anchor, size=area, **kw)
+    if outline:
+        t["outline"] = {"color": outline, "size": 2}
+    return t
+
+
+def image(name, pos, file=None, size=None, anchor=None, **kw):
+    return node("ImageView", name, pos, image=file, size=list(size) if size else None, anchor=anchor, **kw)
+
+
+def button(name, pos, label, file=SURE, size=(160, 64), font=28, **kw):
+    return node("Button", name, pos, image=file, scale9=True, capInsets=[16, 16, 16, 16], size=list(size),
+                text=label, fontSize=font, textColor=DARK if file != CANCEL else CREAM, **kw)
+
+
+def write(file, tree):
+    write_json(f"res/ui/{file}", tree)
+
+
+def select_friend_frame():
+    header = panel("partner_header", [8, 1036], [704, 118], image=DIALOG, scale9=True, capInsets=[16, 16, 16, 16],
+                   children=[
+                       image("stage_icon", [64, 59], None, size=[92, 92]),
+                       text("level_name", [124, 78], "", 28, GOLD, anchor=[0, 0.5]),
+                       text("partner_hint", [124, 34], "选择一名武将助战", 20, MUTED, anchor=[0, 0.5]),
+                       button("generals_refresh", [480, 59], "刷新", BLUE_BTN, size=[130, 60], font=24),
+                       button("skip_bt", [624, 59], "跳过", GOLD_BTN, size=[130, 60], font=24),
+                   ])
+    return panel("xuanduiyou_1", [0, 0], [720, 1280], children=[header])
+
+
+def partner_item():
+    kids = [
+        image("avatar", [100, 176], None, size=[92, 92]),
+        image("avartar_frame", [100, 176], FRAME, size=[104, 104]),
+        image("country_te", [30, 232], "res/icons/generalsProperty/shuguo.png", size=[32, 32]),
+        image("avartar_icon", [170, 232], "res/icons/generalsProperty/earth.png", size=[32, 32]),
+        image("avatar_wp_icon", [170, 124], "res/icons/smallsword.png", size=[32, 32]),
+        text("name_te", [100, 104], "", 24, CREAM, anchor=[0.5, 0.5]),
+        text("num_class_te", [100, 78], "", 20, CREAM, anchor=[0.5, 0.5]),
+        text("lv_word_te", [24, 130], "Lv", 20, MUTED, anchor=[0, 0.5]),
+        text("lv_num_equip", [52, 130], "1", 20, GOLD, anchor=[0, 0.5]),
+    ]
+    kids += [image(f"star_{i}", [44 + 28 * (i - 1), 54], STAR, size=[26, 26]) for i in range(1, 6)]
+    kids += [
+        image("guyongjinbi", [52, 22], COIN, size=[30, 30], visible=False),
+        text("jinbi_number", [72, 22], "", 22, GOLD, anchor=[0, 0.5]),
+        image("wufeiyong", [100, 22], None, size=[120, 30], visible=False, children=[
+            text("wufeiyong_word", [60, 15], "免费", 22, GREEN, anchor=[0.5, 0.5])]),
+        text("partner_player_name", [100, 246], "", 18, MUTED, anchor=[0.5, 0.5]),
+    ]
+    return panel("partner_item", [20, 0], ROW_SIZE, anchor=[0, 0], image=ROW_BG, scale9=True,
+                 capInsets=[16, 16, 16, 16], visible=False, touchEnabled=True, children=kids)
+
+
+def select_friend_list():
+    grid = node("ScrollView", "partner_listview", [12, 184], size=GRID_VIEW, direction="vertical", inertia=True)
+    return panel("xuanduiyou_1_1", [0, 0], [720, 1280], children=[grid, partner_item()])
+
+
+def hire_cost():
+    box = node("ImageView", "upgrade_bg", [360, 660], image=DIALOG, scale9=True, capInsets=[16, 16, 16, 16],
+               size=[560, 400], touchEnabled=True, children=[
+                   text("hire_title", [280, 350], "雇佣武将", 30, GOLD, anchor=[0.5, 0.5]),
+                   text("owner_word", [60, 280], "主人", 24, MUTED, anchor=[0, 0.5]),
+                   text("yonghuming", [180, 280], "", 24, CREAM, anchor=[0, 0.5]),
+                   text("hero_word", [60, 230], "武将", 24, MUTED, anchor=[0, 0.5]),
+                   text("wujiangming", [180, 230], "", 24, CREAM, anchor=[0, 0.5]),
+                   text("fee_word", [60, 180], "花费", 24, MUTED, anchor=[0, 0.5]),
+                   image("fee_coin", [196, 180], COIN, size=[32, 32]),
+                   text("shuliang", [220, 180], "", 26, GOLD, anchor=[0, 0.5]),
+                   button("OK", [160, 70], "雇佣"),
+                   button("no_button_bg", [400, 70], "取消", CANCEL),
+                   button("abrogate_up", [530, 370], "X", CANCEL, size=[56, 56], font=24),
+               ])
+    return panel("employment_popup_huafei", [0, 0], [720, 1280], children=[backdrop("Panel_hire", 160), box])
+
+
+if __name__ == "__main__":
+    write("xuanduiyou_1.json", select_friend_frame())
+    write("xuanduiyou_1_1.json", select_friend_list())
+    write("employment_popup_huafei.json", hire_cost())
