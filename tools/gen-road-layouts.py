@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the layouts of the campaign road's hired-hero choice under res/ui/: its frame
-(xuanduiyou_1.json), the row grid with its row template (xuanduiyou_1_1.json) and the hire
-fee pop-up (employment_popup_huafei.json).
+"""Writes the layouts of the campaign road's last screens under res/ui/: the hired-hero choice's
+frame (xuanduiyou_1.json), its row grid with the row template (xuanduiyou_1_1.json) and the hire
+fee pop-up (employment_popup_huafei.json); the team confirmation's frame (zhuangbeifangan_1.json)
+and its formation page template (zhuangbeifangan_1_1.json).
 
 The row template repeats five stars and a dozen labels, so the trees are written from here;
 edit this file and run it from the repository root to change them. The names are the ones the
@@ -28,6 +29,11 @@ ROW_BG = "res/ui/herolist/row_bg.png"
 STAR = "res/pavoui/images/star_1.png"
 COIN = "res/icons/gold.png"
 FRAME = "res/icons/gradeBack/avatar_frame_1.png"
+ARROW_LEFT = "res/ui/herolist/arrow_left.png"
+ARROW_RIGHT = "res/ui/herolist/arrow_right.png"
+POINT_ON = "res/ui/herolist/point_on.png"
+POINT_OFF = "res/ui/herolist/point_off.png"
+EMPTY_CARD = "res/ui/herolist/row_summon_bg.png"
 
 # The hire grid: three rows a line, 220 apart across and 270 down, in a view 695 x 846.
 GRID_VIEW = [695, 846]
@@ -113,7 +119,63 @@ def hire_cost():
     return panel("employment_popup_huafei", [0, 0], [720, 1280], children=[backdrop("Panel_hire", 160), box])
 
 
+# The confirmation: a page per formation, four cards across (the fourth the hired hero).
+CARD = [150, 210]
+MASK = "res/icons/generalsProperty/home_card_background_black.png"
+
+
+def attack_confirm_frame():
+    header = panel("confirm_header", [8, 1036], [704, 118], image=DIALOG, scale9=True, capInsets=[16, 16, 16, 16],
+                   children=[
+                       image("stage_icon", [64, 59], None, size=[92, 92]),
+                       text("level_name", [124, 86], "", 28, GOLD, anchor=[0, 0.5]),
+                       text("level_info_about", [124, 62], "", 20, MUTED, anchor=[0, 1], area=[560, 56]),
+                   ])
+    best = [image(f"groove_star_{i}", [250 + 60 * (i - 1), 990], "res/pavoui/images/star_0.png", size=[48, 48],
+                  visible=False, children=[image(f"star_{i}", [24, 24], STAR, size=[48, 48], visible=False)])
+            for i in range(1, 4)]
+    best.append(panel("zbfa_shuomingkuang2", [440, 966], [200, 48], image=DIALOG, scale9=True,
+                      capInsets=[16, 16, 16, 16], visible=False, children=[
+                          text("score_word", [16, 24], "最高分", 20, MUTED, anchor=[0, 0.5]),
+                          text("score_num", [100, 24], "0", 24, GOLD, anchor=[0, 0.5])]))
+    pages = node("PageView", "pageview", [0, 470], size=[720, 460])
+    arrows = [button("left_button", [36, 700], "", ARROW_LEFT, size=[56, 80]),
+              button("right_button", [684, 700], "", ARROW_RIGHT, size=[56, 80])]
+    sliders = [image(f"determine_slider_{k}", [280 + 40 * (k - 1), 440], POINT_ON, visible=k == 1)
+               for k in range(1, 6)]
+    dots = [image(f"slider_dot_{k}", [280 + 40 * (k - 1), 440], POINT_OFF) for k in range(1, 6)]
+    start = button("battle_bt", [360, 260], "战斗", GOLD_BTN, size=[240, 90], font=36)
+    return panel("zhuangbeifangan_1", [0, 0], [720, 1280],
+                 children=[header] + best + [pages] + dots + sliders + arrows + [start])
+
+
+def weapon_set():
+    kids = []
+    for s in range(1, 5):
+        x = 100 + 173 * (s - 1)
+        card = image(f"avatar_bg_{s}", [x, 250], "res/icons/generalsProperty/home_card_background_fire.png",
+                     size=CARD, children=[
+                         image(f"avatar_wp_bg_{s}", [24, 186], "res/icons/generalsProperty/fire.png", size=[36, 36],
+                               zOrder=3, visible=False),
+                         image(f"top_wp_icon_{s}", [126, 186], None, size=[40, 40], zOrder=3, visible=False),
+                     ])
+        kids.append(card)
+        kids.append(panel(f"avatar_group_{s}", [x - 75, 130], [150, 30], children=[
+            text(f"slot_word_{s}", [75, 15], "助战" if s == 4 else "武将%d" % s, 20, MUTED, anchor=[0.5, 0.5])]))
+        kids.append(image(f"avatar_group_1_{s}", [x, 250], EMPTY_CARD, size=CARD, visible=False, children=[
+            text(f"empty_word_{s}", [75, 105], "空", 32, MUTED, anchor=[0.5, 0.5])]))
+    kids += [text("cost_word", [120, 60], "战斗力", 24, MUTED, anchor=[0, 0.5]),
+             text("cost", [220, 60], "0", 26, GOLD, anchor=[0, 0.5]),
+             text("hp_word", [420, 60], "生命", 24, MUTED, anchor=[0, 0.5]),
+             text("hp", [490, 60], "0", 26, GOLD, anchor=[0, 0.5])]
+    root = panel("zhuangbeifangan_1_1", [0, 0], [720, 1280],
+                 children=[panel("weapon_set", [0, 0], [720, 460], children=kids)])
+    return root
+
+
 if __name__ == "__main__":
     write("xuanduiyou_1.json", select_friend_frame())
     write("xuanduiyou_1_1.json", select_friend_list())
     write("employment_popup_huafei.json", hire_cost())
+    write("zhuangbeifangan_1.json", attack_confirm_frame())
+    write("zhuangbeifangan_1_1.json", weapon_set())

@@ -61,6 +61,16 @@ const std::vector<ScreenSample>& screenSamples() {
              data->tBattle = {{"id", 10101}, {"name", "1-1-1"}};
              return SceneValue(data);
          }},
+        // The confirmation of stage 101's first battle without a hire.
+        {g_enum_scene_id::ATTACKCONFIRM,
+         [] {
+             auto data = std::make_shared<PreBattleData>();
+             data->tStage = {{"id", 101}, {"name", "1-1"}, {"icon", "stage_101"}};
+             data->tBattle = {{"id", 10101}, {"name", "1-1-1"}, {"info", ""}};
+             data->star = 2;
+             data->score = 1200;
+             return SceneValue(data);
+         }},
         {g_enum_scene_id::WEAPON_CONFING_INFO},
         {g_enum_scene_id::GENERALS_LIST},
         {g_enum_scene_id::BACKPACK},

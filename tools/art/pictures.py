@@ -596,6 +596,13 @@ def select_frame():
     return s
 
 
+def card_mask():
+    """The shape a formation card cuts its hero's portrait to: the card's rounded box, opaque."""
+    s = Svg(150, 210)
+    s.rect(4, 4, 142, 202, rx=14, fill="#000000", stroke=None)
+    return s
+
+
 def skip_button():
     s = Svg(120, 52)
     s.rect(3, 3, 114, 46, rx=23, fill=s.linear([(0, "#5a6a9a"), (1, "#2a3050")]), width=3)
@@ -622,6 +629,7 @@ def pictures():
     for n in ELEMENTS:
         out.append(("icons/generalsProperty/%s.png" % n, element_icon(n)))
         out.append(("icons/generalsProperty/home_card_background_%s.png" % n, card_back(n)))
+    out.append(("icons/generalsProperty/home_card_background_black.png", card_mask()))
     for c in CAMPS:
         out.append(("icons/generalsProperty/%s.png" % c, camp_icon(c)))
     for k in ("sword", "spear", "fan", "bow"):
