@@ -2,7 +2,8 @@
 """Writes the layouts of the campaign road's last screens under res/ui/: the hired-hero choice's
 frame (xuanduiyou_1.json), its row grid with the row template (xuanduiyou_1_1.json) and the hire
 fee pop-up (employment_popup_huafei.json); the team confirmation's frame (zhuangbeifangan_1.json)
-and its formation page template (zhuangbeifangan_1_1.json).
+and its formation page template (zhuangbeifangan_1_1.json); the battle list's frame
+(xuanxiaoguan_1.json) and its card template (xuanxiaoguan_1_1.json).
 
 The row template repeats five stars and a dozen labels, so the trees are written from here;
 edit this file and run it from the repository root to change them. The names are the ones the
@@ -173,9 +174,65 @@ def weapon_set():
     return root
 
 
+# The battle list: a card per reached battle, the highest at the top.
+CARD_BG = "res/ui/herolist/row_bg.png"
+VOUCHER = "res/icons/goods/supply_9007.png"
+GOODS_FRAME = "res/icons/goods/white_2.png"
+
+
+def combat_level_frame():
+    header = panel("combat_header", [8, 1036], [704, 118], image=DIALOG, scale9=True, capInsets=[16, 16, 16, 16],
+                   children=[
+                       image("stage_icon", [64, 59], None, size=[92, 92]),
+                       text("stage_name", [124, 59], "", 30, GOLD, anchor=[0, 0.5]),
+                   ])
+    cards = node("ListView", "ListView_choice_xg", [8, 130], size=[704, 900], direction="vertical")
+    return panel("xuanxiaoguan_1", [0, 0], [720, 1280], children=[header, cards])
+
+
+def battle_card():
+    w, h = 680, 250
+    stars = panel("Panel_satr", [20, 18], [150, 44], children=[
+        image(f"star_0{k}", [25 + 50 * (k - 1), 22], STAR, size=[40, 40], visible=False) for k in range(1, 4)])
+    marker = [image(f"Image_{n}", [40 + 36 * (n - 29), 40], "res/pavoui/images/star_1.png", size=[28, 28],
+                    color=[255, 200, 80], visible=False) for n in (29, 30, 31)]
+    elite = panel("Panel_42", [180, 18], [170, 44], image=DIALOG, scale9=True, capInsets=[16, 16, 16, 16], children=[
+        text("num_word", [12, 22], "今日剩余", 20, MUTED, anchor=[0, 0.5]),
+        text("num", [110, 22], "3", 24, GOLD, anchor=[0, 0.5]),
+        text("num_total", [132, 22], "/3", 20, MUTED, anchor=[0, 0.5])])
+    drops = [image(f"Image_eq0{k}", [394 + 70 * (k - 1), 160], GOODS_FRAME, size=[64, 64]) for k in range(1, 5)]
+    kids = [
+        image("scene_bg", [110, 150], None, size=[200, 150]),
+        image("scene_bg_cave01_hei", [110, 150], None, size=[200, 150], color=[40, 40, 40], opacity=150,
+              visible=False),
+        image("boss_avatar", [110, 150], None, size=[96, 96]),
+        text("level_name", [230, 222], "", 26, GOLD, anchor=[0, 0.5]),
+        text("stamina_word", [230, 186], "体力", 20, MUTED, anchor=[0, 0.5]),
+        text("stamina_cost", [282, 186], "0", 22, CREAM, anchor=[0, 0.5]),
+        text("round_word", [230, 150], "回合", 20, MUTED, anchor=[0, 0.5]),
+        text("round_total", [282, 150], "0", 22, CREAM, anchor=[0, 0.5]),
+        text("drop_word", [394, 212], "可能掉落", 20, MUTED, anchor=[0, 0.5]),
+        stars, elite,
+        image("voucher_icon", [392, 40], VOUCHER, size=[36, 36]),
+        node("Text", "AtlasLabel_63", [414, 40], text="0", fontSize=22, textColor=CREAM, anchor=[0, 0.5]),
+        text("nsweep_word", [452, 92], "次", 18, MUTED, anchor=[0, 0.5]),
+        text("nsweep", [430, 92], "10", 18, CREAM, anchor=[0.5, 0.5]),
+        button("sweep_button", [500, 40], "扫荡", BLUE_BTN, size=[100, 52], font=22),
+        button("sweep10_button", [500, 92], "多次", BLUE_BTN, size=[100, 40], font=18),
+        button("play_button", [610, 60], "挑战", GOLD_BTN, size=[120, 80], font=28),
+        image("Image_35", [600, 222], None, size=[40, 40], visible=False),
+        text("ssbonus_content", [560, 222], "", 18, GREEN, anchor=[1, 0.5], visible=False),
+    ] + drops + marker
+    card = panel("root", [0, 0], [w, h], image=CARD_BG, scale9=True, capInsets=[16, 16, 16, 16], visible=False,
+                 children=kids)
+    return panel("xuanxiaoguan_1_1", [0, 0], [720, 1280], children=[card])
+
+
 if __name__ == "__main__":
     write("xuanduiyou_1.json", select_friend_frame())
     write("xuanduiyou_1_1.json", select_friend_list())
     write("employment_popup_huafei.json", hire_cost())
     write("zhuangbeifangan_1.json", attack_confirm_frame())
     write("zhuangbeifangan_1_1.json", weapon_set())
+    write("xuanxiaoguan_1.json", combat_level_frame())
+    write("xuanxiaoguan_1_1.json", battle_card())

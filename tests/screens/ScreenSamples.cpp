@@ -4,6 +4,7 @@
 #include "base/BaseGenerals.h"
 #include "base/RewardBundle.h"
 #include "engine/Json.h"
+#include "manager/ManagerLevel.h"
 #include "manager/ManagerWeapon.h"
 #include "scene/BaiLong.h"
 #include "scene/BattleSettlement.h"
@@ -69,6 +70,15 @@ const std::vector<ScreenSample>& screenSamples() {
              data->tBattle = {{"id", 10101}, {"name", "1-1-1"}, {"info", ""}};
              data->star = 2;
              data->score = 1200;
+             return SceneValue(data);
+         }},
+        // Stage 101's battle list as the chapter map opens it for a new player.
+        {g_enum_scene_id::COMBAT_LEVLE,
+         [] {
+             auto data = std::make_shared<PreBattleData>();
+             data->tStage = ManagerLevel::getInstance().getStagesByKey("101").value_or(engine::Json::object());
+             data->nchapter = 1;
+             data->battlscore = {{"BattleScore", engine::Json::object()}, {"resetBattleSum", engine::Json::object()}};
              return SceneValue(data);
          }},
         {g_enum_scene_id::WEAPON_CONFING_INFO},
