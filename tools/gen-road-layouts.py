@@ -3,7 +3,9 @@
 frame (xuanduiyou_1.json), its row grid with the row template (xuanduiyou_1_1.json) and the hire
 fee pop-up (employment_popup_huafei.json); the team confirmation's frame (zhuangbeifangan_1.json)
 and its formation page template (zhuangbeifangan_1_1.json); the battle list's frame
-(xuanxiaoguan_1.json) and its card template (xuanxiaoguan_1_1.json).
+(xuanxiaoguan_1.json) and its card template (xuanxiaoguan_1_1.json); the chapter map's root
+(ditu_4.json) and its six map pages (ditu_1.json .. ditu_3.json, ditu_1jy.json .. ditu_3jy.json),
+each page's root named after its file.
 
 The row template repeats five stars and a dozen labels, so the trees are written from here;
 edit this file and run it from the repository root to change them. The names are the ones the
@@ -228,6 +230,58 @@ def battle_card():
     return panel("xuanxiaoguan_1_1", [0, 0], [720, 1280], children=[card])
 
 
+# The chapter map: the root with the page view, and one map page per chapter and difficulty.
+# The page stands between the game-mode strip (up to 394) and the top bar (from 1160).
+MAP_SIZE = [720, 766]
+# The seven slots wind up the map from the bottom left.
+SLOTS = [(150, 80), (380, 150), (590, 250), (420, 350), (170, 440), (330, 560), (560, 650)]
+MAP_COLOURS = {False: {1: [86, 128, 70], 2: [150, 96, 58], 3: [84, 74, 130]},
+               True: {1: [96, 54, 46], 2: [112, 40, 30], 3: [64, 34, 70]}}
+
+
+def select_level_root():
+    kids = [
+        node("PageView", "pageview", [0, 394], size=MAP_SIZE),
+        panel("root_panel", [0, 0], [720, 1280]),
+        button("Button_lastleft", [40, 780], "", ARROW_LEFT, size=[56, 80], zOrder=5),
+        button("Button_lastright", [680, 780], "", ARROW_RIGHT, size=[56, 80], zOrder=5),
+        button("jy_elite_bt", [620, 1100], "精英", GOLD_BTN, size=[150, 64], font=28, zOrder=5),
+        button("ad_elite_bt", [620, 1100], "普通", BLUE_BTN, size=[150, 64], font=28, zOrder=5, visible=False),
+        image("new_tag", [680, 1124], "res/ui/bars/badge_dot.png", size=[30, 30], zOrder=6, visible=False),
+    ]
+    return panel("ditu_4", [0, 0], [720, 1280], children=kids)
+
+
+def route(k, walked):
+    (x1, y1), (x2, y2) = SLOTS[k - 1], SLOTS[k]
+    import math
+    length = math.hypot(x2 - x1, y2 - y1) - 100
+    angle = -math.degrees(math.atan2(y2 - y1, x2 - x1))
+    name = ("layer_line_back_%d" if walked else "layer_point_back_%d") % k
+    colour = [255, 214, 120, 255] if walked else [230, 230, 230, 150]
+    return node("Layout", name, [(x1 + x2) / 2, (y1 + y2) / 2], anchor=[0.5, 0.5], size=[round(length), 8 if walked else 6],
+                rotation=round(angle, 2), backgroundColor=colour, visible=not walked, zOrder=1)
+
+
+def map_page(chapter, elite):
+    name = "ditu_%d%s" % (chapter, "jy" if elite else "")
+    kids = []
+    for k in range(1, 7):
+        kids += [route(k, True), route(k, False)]
+    for k, (x, y) in enumerate(SLOTS, start=1):
+        kids += [
+            button("stage_icon_%d" % k, [x, y], "", None, size=[110, 110], font=1, zOrder=2),
+            text("text_lable_%d" % k, [x, y - 66], "", 22, CREAM, anchor=[0.5, 0.5], zOrder=3),
+            image("clear%d" % k, [x + 40, y + 40], "res/ui/herolist/in_team.png", zOrder=3, visible=False),
+            image("n_%d" % k, [x - 20, y + 76], STAR, size=[24, 24], zOrder=4, visible=False),
+            image("e_%d" % k, [x, y + 76], STAR, size=[24, 24], zOrder=4, visible=False),
+            image("w_%d" % k, [x + 20, y + 76], STAR, size=[24, 24], zOrder=4, visible=False),
+        ]
+    if chapter == 1:
+        kids.append(node("Widget", "stage_yun", [0, 640]))
+    return panel(name, [0, 0], MAP_SIZE, backgroundColor=MAP_COLOURS[elite][chapter], children=kids)
+
+
 if __name__ == "__main__":
     write("xuanduiyou_1.json", select_friend_frame())
     write("xuanduiyou_1_1.json", select_friend_list())
@@ -236,3 +290,7 @@ if __name__ == "__main__":
     write("zhuangbeifangan_1_1.json", weapon_set())
     write("xuanxiaoguan_1.json", combat_level_frame())
     write("xuanxiaoguan_1_1.json", battle_card())
+    write("ditu_4.json", select_level_root())
+    for chapter in (1, 2, 3):
+        for elite in (False, True):
+            write("ditu_%d%s.json" % (chapter, "jy" if elite else ""), map_page(chapter, elite))

@@ -81,6 +81,8 @@ const std::vector<ScreenSample>& screenSamples() {
              data->battlscore = {{"BattleScore", engine::Json::object()}, {"resetBattleSum", engine::Json::object()}};
              return SceneValue(data);
          }},
+        // The chapter map as the home page opens it.
+        {g_enum_scene_id::SELECT_LEVLE},
         {g_enum_scene_id::WEAPON_CONFING_INFO},
         {g_enum_scene_id::GENERALS_LIST},
         {g_enum_scene_id::BACKPACK},

@@ -596,6 +596,21 @@ def select_frame():
     return s
 
 
+def stage_icon(chapter, slot):
+    """A stage's map badge: a round shield in its chapter's colour with the slot's number."""
+    colours = {1: ("#5fae5a", "#2f6a2c"), 2: ("#d8743a", "#7a3414"), 3: ("#7a6ad0", "#352a7a")}
+    light, dark = colours.get(chapter, ("#8a8a8a", "#404040"))
+    s = Svg(110, 110)
+    s.circle(55, 55, 50, fill=s.radial([(0, light), (1, dark)]), stroke=OUTLINE, width=4)
+    s.circle(55, 55, 40, fill=None, stroke=GOLD[0], width=3)
+    s.text(55, 70, "%d-%d" % (chapter, slot), 34, "#ffffff", family="DejaVu Sans", stroke=OUTLINE, width=4)
+    return s
+
+
+def stage_icons():
+    return [("icons/levelIcon/stage_icon_%d_%d.png" % (c, k), stage_icon(c, k)) for c in (1, 2, 3) for k in range(1, 8)]
+
+
 def card_mask():
     """The shape a formation card cuts its hero's portrait to: the card's rounded box, opaque."""
     s = Svg(150, 210)
@@ -630,6 +645,8 @@ def pictures():
         out.append(("icons/generalsProperty/%s.png" % n, element_icon(n)))
         out.append(("icons/generalsProperty/home_card_background_%s.png" % n, card_back(n)))
     out.append(("icons/generalsProperty/home_card_background_black.png", card_mask()))
+    out.append(("ui/mapcloud.png", cloud(360, 140, 7)))
+    out += stage_icons()
     for c in CAMPS:
         out.append(("icons/generalsProperty/%s.png" % c, camp_icon(c)))
     for k in ("sword", "spear", "fan", "bow"):
