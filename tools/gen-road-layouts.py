@@ -278,7 +278,7 @@ def map_page(chapter, elite):
             image("w_%d" % k, [x + 20, y + 76], STAR, size=[24, 24], zOrder=4, visible=False),
         ]
     if chapter == 1:
-        kids.append(node("Widget", "stage_yun", [0, 640]))
+        kids.append(node("Widget", "stage_yun", [0, 700]))
     return panel(name, [0, 0], MAP_SIZE, backgroundColor=MAP_COLOURS[elite][chapter], children=kids)
 
 

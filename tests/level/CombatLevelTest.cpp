@@ -170,7 +170,7 @@ TEST(CombatLevelRules, TheResetOfferReadsInFourCentredLines) {
 TEST_F(CombatLevelTest, AResetBuysTheDaysChallengesBackOnce) {
     // The server's account: past stage 101's normal battles, today's three challenges of 10104 used.
     const std::int64_t userId = initJsonData<std::int64_t>(UserData::getInstance().getUserId(), 0);
-    const std::int64_t now = std::int64_t(game->clock().wallTime());
+    const std::int64_t now = game->server().clock().now();
     game->server().updateAccount(userId, [&](devserver::Account& a) {
         a.player["top_battle"] = 10103;
         a.player["eliteChallenges"] = {{"10104", {{"stage", 101}, {"day", kToday(now)}, {"sum", 3}, {"reset", 0}}}};

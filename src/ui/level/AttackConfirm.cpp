@@ -1,5 +1,6 @@
 #include "ui/level/AttackConfirm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -50,7 +51,6 @@ constexpr const char* kTitle = "出战配置";
 constexpr const char* kNoHero = "请选择出战武将。";
 constexpr const char* kSameHero = "不可使用相同武将出战";
 constexpr const char* kLoading = "正在加载中，请稍后...";
-constexpr const char* kMask = "res/icons/generalsProperty/home_card_background_black.png";
 constexpr int kSets = g_n_max_config_weapon_group_list;
 constexpr int kSlots = 4; // three of the formation and the hired hero
 constexpr float kPortraitScale = 0.84f;
@@ -208,16 +208,24 @@ void AttackConfirm::fillPage(const WidgetPtr& page, int set) {
         element->setVisible(true);
         auto card = index.find<ImageView>("avatar_bg_" + s);
         card->loadTexture(getResPathStringHeroBack(*hero));
-        // The portrait from the hero's own offset, cut to the card's shape.
+        // The portrait scaled, cut to the card's box: only the part of the picture over the card is drawn
+        // (picture rows run top down). The hero's row offset names the picture's row that meets the card's
+        // top, as the set editor reads it, so the face shows (30 rows lower here); across, the picture is
+        // centred on the card, which is narrower than the editor's.
         auto portrait = engine::Sprite::create(getResPathStringHeroProtos(*hero));
-        portrait->setScale(kPortraitScale);
-        portrait->setAnchorPoint({0, 0});
-        portrait->setPosition(float(hero->n_proto_position_rect_x), float(hero->n_proto_position_rect_y) - kPortraitDrop);
-        if (auto cut = getSpriteByMaskSprite(portrait, engine::Sprite::create(kMask))) {
-            const engine::Size box = card->getContentSize(), got = cut->getContentSize();
-            cut->setAnchorPoint({0, 0});
-            if (got.width > 0 && got.height > 0) cut->setScale(box.width / got.width, box.height / got.height);
-            card->addChild(cut, 1, kPortraitTag);
+        const engine::Size box = card->getContentSize(), picture = portrait->getContentSize();
+        const float px = (box.width - picture.width * kPortraitScale) / 2;
+        const float py = box.height - (picture.height - float(hero->n_proto_position_rect_y) + kPortraitDrop) * kPortraitScale;
+        const float left = std::max(0.f, -px / kPortraitScale);
+        const float right = std::min(picture.width, (box.width - px) / kPortraitScale);
+        const float low = std::max(0.f, -py / kPortraitScale);
+        const float high = std::min(picture.height, (box.height - py) / kPortraitScale);
+        if (right > left && high > low) {
+            portrait->setTextureRect({left, picture.height - high, right - left, high - low});
+            portrait->setScale(kPortraitScale);
+            portrait->setAnchorPoint({0, 0});
+            portrait->setPosition(px + left * kPortraitScale, py + low * kPortraitScale);
+            card->addChild(portrait, 1, kPortraitTag);
         }
         auto badge = index.find<ImageView>("top_wp_icon_" + s);
         badge->loadTexture(getResPathStringHeroWeaponAttributesIconType(*hero));

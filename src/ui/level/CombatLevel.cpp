@@ -94,8 +94,14 @@ std::shared_ptr<CombatLevel> CombatLevel::create(const SceneValue& value) {
     auto screen = std::make_shared<CombatLevel>();
     auto table = value.as<PreBattleData>();
     if (!table) {
-        engine::logInfo("CombatLevel: opened without a battle choice table; an empty one stands in");
+        // A maker that wrote a bare list table: the list works on a copy, which the history does not see.
         table = std::make_shared<PreBattleData>();
+        if (auto list = value.as<CampaignBattleListData>()) {
+            engine::logInfo("CombatLevel: opened with a bare battle list table; later choices stay off the history");
+            static_cast<CampaignBattleListData&>(*table) = *list;
+        } else {
+            engine::logInfo("CombatLevel: opened without a battle choice table; an empty one stands in");
+        }
     }
     screen->init(table);
     return screen;
