@@ -1,5 +1,9 @@
 #pragma once
 // What the fuzz targets of this folder share.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/HttpClient.h"
@@ -28,5 +32,45 @@ inline void requestsGoNowhere() {
         return response;
     });
 }
+
+// The input read as a stream of choices; past its end every read is 0, so a short input still makes a
+// whole case.
+struct ByteReader {
+    const std::uint8_t* p;
+    std::size_t n;
+    std::uint8_t u8() {
+        if (n == 0) return 0;
+        --n;
+        return *p++;
+    }
+    int pick(int k) { return u8() % k; }
+    // A table figure: small whole numbers, fractions, the extremes a table may hold, any finite double.
+    double number() {
+        switch (pick(8)) {
+        case 0:
+            return pick(40) - 5;
+        case 1:
+            return u8() / 100.0;
+        case 2:
+            return 1e300;
+        case 3:
+            return -1e300;
+        case 4:
+            return 0;
+        case 5: {
+            double d = 0;
+            std::uint8_t raw[8];
+            for (auto& b : raw)
+                b = u8();
+            std::memcpy(&d, raw, sizeof d);
+            return std::isfinite(d) ? d : 0;
+        }
+        case 6:
+            return 1 + u8() / 50.0;
+        default:
+            return u8() * 10.0;
+        }
+    }
+};
 
 } // namespace fuzzsupport

@@ -27,6 +27,7 @@
 #include "game/Player.h"
 #include "game/SkillEffects.h"
 #include "game/SkillTriggerState.h"
+#include "FuzzSupport.h"
 #include "manager/ManagerBattleBuffer.h"
 
 namespace {
@@ -39,56 +40,23 @@ void require(bool ok, const char* what) {
     std::abort();
 }
 
-struct Bytes {
-    const std::uint8_t* p;
-    std::size_t n;
-    std::uint8_t u8() {
-        if (n == 0) return 0;
-        --n;
-        return *p++;
+using Bytes = fuzzsupport::ByteReader;
+
+// A package parameter: the two named targets, nothing, or a figure.
+Json parm(Bytes& in) {
+    switch (in.pick(6)) {
+    case 0:
+        return "A";
+    case 1:
+        return "B";
+    case 2:
+        return nullptr;
+    case 3:
+        return "x";
+    default:
+        return in.number();
     }
-    int pick(int k) { return u8() % k; }
-    double number() {
-        switch (pick(8)) {
-        case 0:
-            return pick(40) - 5;
-        case 1:
-            return u8() / 100.0;
-        case 2:
-            return 1e300;
-        case 3:
-            return -1e300;
-        case 4:
-            return 0;
-        case 5: {
-            double d = 0;
-            std::uint8_t raw[8];
-            for (auto& b : raw)
-                b = u8();
-            std::memcpy(&d, raw, sizeof d);
-            return std::isfinite(d) ? d : 0;
-        }
-        case 6:
-            return 1 + u8() / 50.0;
-        default:
-            return u8() * 10.0;
-        }
-    }
-    Json parm() {
-        switch (pick(6)) {
-        case 0:
-            return "A";
-        case 1:
-            return "B";
-        case 2:
-            return nullptr;
-        case 3:
-            return "x";
-        default:
-            return number();
-        }
-    }
-};
+}
 
 Json packageRow(Bytes& in) {
     Json r = Json::object();
@@ -100,7 +68,7 @@ Json packageRow(Bytes& in) {
     r["trigger_event_type2"] = in.pick(3) == 0 ? Json(in.pick(22)) : Json(nullptr);
     r["trigger_event_type_count2"] = in.pick(70);
     r["condition_type1"] = in.pick(16);
-    r["condition_type_parm1"] = in.parm();
+    r["condition_type_parm1"] = parm(in);
     r["available_count"] = in.pick(4);
     r["buff_cancel_type"] = in.pick(3);
     r["effect_type"] = in.pick(68);
@@ -108,8 +76,8 @@ Json packageRow(Bytes& in) {
     r["effect_step_value1"] = in.number();
     r["effect_value2"] = in.number();
     r["continue_type"] = in.pick(6);
-    r["continue_time"] = in.parm();
-    r["buff_interval_time"] = in.parm();
+    r["continue_time"] = parm(in);
+    r["buff_interval_time"] = parm(in);
     if (in.pick(3) == 0)
         r["buff_type"] = nullptr;
     else if (in.pick(4) != 0)

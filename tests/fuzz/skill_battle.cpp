@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "base/BaseSkill.h"
 #include "base/BaseSkillPackage.h"
 #include "engine/FileUtils.h"
@@ -35,52 +36,21 @@ void require(bool ok, const char* what) {
     std::abort();
 }
 
-struct Bytes {
-    const std::uint8_t* p;
-    std::size_t n;
-    std::uint8_t u8() {
-        if (n == 0) return 0;
-        --n;
-        return *p++;
+using Bytes = fuzzsupport::ByteReader;
+
+// A package parameter: the two named targets, nothing, or a figure.
+Json parm(Bytes& in) {
+    switch (in.pick(5)) {
+    case 0:
+        return "A";
+    case 1:
+        return "B";
+    case 2:
+        return nullptr;
+    default:
+        return in.number();
     }
-    int pick(int k) { return u8() % k; }
-    double number() {
-        switch (pick(7)) {
-        case 0:
-            return pick(40) - 5;
-        case 1:
-            return u8() / 100.0;
-        case 2:
-            return 1e300;
-        case 3:
-            return -1e300;
-        case 4:
-            return 0;
-        case 5: {
-            double d = 0;
-            std::uint8_t raw[8];
-            for (auto& b : raw)
-                b = u8();
-            std::memcpy(&d, raw, sizeof d);
-            return std::isfinite(d) ? d : 0;
-        }
-        default:
-            return u8() * 10.0;
-        }
-    }
-    Json parm() {
-        switch (pick(5)) {
-        case 0:
-            return "A";
-        case 1:
-            return "B";
-        case 2:
-            return nullptr;
-        default:
-            return number();
-        }
-    }
-};
+}
 
 Json packageRow(Bytes& in) {
     Json r = Json::object();
@@ -92,7 +62,7 @@ Json packageRow(Bytes& in) {
     r["trigger_event_type2"] = in.pick(3) == 0 ? Json(in.pick(22)) : Json(nullptr);
     r["trigger_event_type_count2"] = in.pick(8);
     r["condition_type1"] = in.pick(16);
-    r["condition_type_parm1"] = in.parm();
+    r["condition_type_parm1"] = parm(in);
     r["available_count"] = in.pick(3);
     r["buff_cancel_type"] = in.pick(3);
     r["effect_type"] = in.pick(68);
@@ -100,8 +70,8 @@ Json packageRow(Bytes& in) {
     r["effect_step_value1"] = in.number();
     r["effect_value2"] = in.number();
     r["continue_type"] = in.pick(6);
-    r["continue_time"] = in.parm();
-    r["buff_interval_time"] = in.parm();
+    r["continue_time"] = parm(in);
+    r["buff_interval_time"] = parm(in);
     r["buff_type"] = in.pick(3) == 0 ? Json(nullptr) : Json(in.pick(4));
     r["buff_priority"] = in.pick(4);
     static const Json overlays[] = {nullptr, 1, 2, 100, 7};
