@@ -12,6 +12,7 @@
 #include "UserData.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
+#include "http/HttpJson.h"
 #include "manager/ManagerFightConfig.h"
 #include "manager/ManagerGood.h"
 #include "manager/ManagerLevel.h"
@@ -62,10 +63,11 @@ struct Player {
             offered.push_back(h);
         }
         const std::string text = Json{{"status", 200}, {"EmployHero", offered}}.dump();
+        setIpAndPort("127.0.0.1", 1); // the responder answers; no server is asked
         engine::HttpClient::getInstance().setResponder(
             [text](const std::string&, const std::string&) { return engine::HttpResponse{true, 200, text, ""}; });
         config.setFriendsData();
-        game.frames(2);
+        game.frames(3);
         engine::HttpClient::getInstance().setResponder(nullptr);
     }
     ~Player() {
