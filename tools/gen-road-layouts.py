@@ -37,6 +37,7 @@ ARROW_RIGHT = "res/ui/herolist/arrow_right.png"
 POINT_ON = "res/ui/herolist/point_on.png"
 POINT_OFF = "res/ui/herolist/point_off.png"
 EMPTY_CARD = "res/ui/herolist/row_summon_bg.png"
+MARK_DOT = "res/ui/bars/badge_dot.png"
 
 # The hire grid: three rows a line, 220 apart across and 270 down, in a view 695 x 846.
 GRID_VIEW = [695, 846]
@@ -196,13 +197,14 @@ def battle_card():
     w, h = 680, 250
     stars = panel("Panel_satr", [20, 18], [150, 44], children=[
         image(f"star_0{k}", [25 + 50 * (k - 1), 22], STAR, size=[40, 40], visible=False) for k in range(1, 4)])
-    marker = [image(f"Image_{n}", [40 + 36 * (n - 29), 40], "res/pavoui/images/star_1.png", size=[28, 28],
-                    color=[255, 200, 80], visible=False) for n in (29, 30, 31)]
-    elite = panel("Panel_42", [180, 18], [170, 44], image=DIALOG, scale9=True, capInsets=[16, 16, 16, 16], children=[
-        text("num_word", [12, 22], "今日剩余", 20, MUTED, anchor=[0, 0.5]),
-        text("num", [110, 22], "3", 24, GOLD, anchor=[0, 0.5]),
-        text("num_total", [132, 22], "/3", 20, MUTED, anchor=[0, 0.5])])
-    drops = [image(f"Image_eq0{k}", [394 + 70 * (k - 1), 160], GOODS_FRAME, size=[64, 64]) for k in range(1, 5)]
+    # The new-battle marker: three dots that hop in turn (stars would read as a result).
+    marker = [image(f"Image_{n}", [40 + 36 * (n - 29), 40], MARK_DOT, size=[22, 22], visible=False)
+              for n in (29, 30, 31)]
+    elite = panel("Panel_42", [560, 196], [110, 44], image=DIALOG, scale9=True, capInsets=[16, 16, 16, 16], children=[
+        text("num_word", [10, 22], "剩余", 18, MUTED, anchor=[0, 0.5]),
+        text("num", [60, 22], "3", 22, GOLD, anchor=[0, 0.5]),
+        text("num_total", [76, 22], "/3", 18, MUTED, anchor=[0, 0.5])])
+    drops = [image(f"Image_eq0{k}", [262 + 62 * (k - 1), 56], GOODS_FRAME, size=[58, 58]) for k in range(1, 5)]
     kids = [
         image("scene_bg", [110, 150], None, size=[200, 150]),
         image("scene_bg_cave01_hei", [110, 150], None, size=[200, 150], color=[40, 40, 40], opacity=150,
@@ -211,17 +213,16 @@ def battle_card():
         text("level_name", [230, 222], "", 26, GOLD, anchor=[0, 0.5]),
         text("stamina_word", [230, 186], "体力", 20, MUTED, anchor=[0, 0.5]),
         text("stamina_cost", [282, 186], "0", 22, CREAM, anchor=[0, 0.5]),
-        text("round_word", [230, 150], "回合", 20, MUTED, anchor=[0, 0.5]),
-        text("round_total", [282, 150], "0", 22, CREAM, anchor=[0, 0.5]),
-        text("drop_word", [394, 212], "可能掉落", 20, MUTED, anchor=[0, 0.5]),
+        text("round_word", [330, 186], "回合", 20, MUTED, anchor=[0, 0.5]),
+        text("round_total", [382, 186], "0", 22, CREAM, anchor=[0, 0.5]),
+        text("drop_word", [232, 110], "可能掉落", 20, MUTED, anchor=[0, 0.5]),
         stars, elite,
-        image("voucher_icon", [392, 40], VOUCHER, size=[36, 36]),
-        node("Text", "AtlasLabel_63", [414, 40], text="0", fontSize=22, textColor=CREAM, anchor=[0, 0.5]),
-        text("nsweep_word", [452, 92], "次", 18, MUTED, anchor=[0, 0.5]),
-        text("nsweep", [430, 92], "10", 18, CREAM, anchor=[0.5, 0.5]),
-        button("sweep_button", [500, 40], "扫荡", BLUE_BTN, size=[100, 52], font=22),
-        button("sweep10_button", [500, 92], "多次", BLUE_BTN, size=[100, 40], font=18),
-        button("play_button", [610, 60], "挑战", GOLD_BTN, size=[120, 80], font=28),
+        image("voucher_icon", [420, 150], VOUCHER, size=[32, 32]),
+        node("Text", "AtlasLabel_63", [440, 150], text="0", fontSize=22, textColor=CREAM, anchor=[0, 0.5]),
+        text("nsweep", [530, 170], "10", 18, CREAM, anchor=[0.5, 0.5]),
+        button("sweep_button", [530, 56], "扫荡", BLUE_BTN, size=[92, 50], font=22),
+        button("sweep10_button", [530, 120], "多次", BLUE_BTN, size=[92, 44], font=18),
+        button("play_button", [626, 90], "挑战", GOLD_BTN, size=[96, 120], font=28),
         image("Image_35", [600, 222], None, size=[40, 40], visible=False),
         text("ssbonus_content", [560, 222], "", 18, GREEN, anchor=[1, 0.5], visible=False),
     ] + drops + marker
@@ -273,9 +274,9 @@ def map_page(chapter, elite):
             button("stage_icon_%d" % k, [x, y], "", None, size=[110, 110], font=1, zOrder=2),
             text("text_lable_%d" % k, [x, y - 66], "", 22, CREAM, anchor=[0.5, 0.5], zOrder=3),
             image("clear%d" % k, [x + 40, y + 40], "res/ui/herolist/in_team.png", zOrder=3, visible=False),
-            image("n_%d" % k, [x - 20, y + 76], STAR, size=[24, 24], zOrder=4, visible=False),
-            image("e_%d" % k, [x, y + 76], STAR, size=[24, 24], zOrder=4, visible=False),
-            image("w_%d" % k, [x + 20, y + 76], STAR, size=[24, 24], zOrder=4, visible=False),
+            image("n_%d" % k, [x - 24, y + 74], MARK_DOT, size=[20, 20], zOrder=4, visible=False),
+            image("e_%d" % k, [x, y + 74], MARK_DOT, size=[20, 20], zOrder=4, visible=False),
+            image("w_%d" % k, [x + 24, y + 74], MARK_DOT, size=[20, 20], zOrder=4, visible=False),
         ]
     if chapter == 1:
         kids.append(node("Widget", "stage_yun", [0, 700]))

@@ -364,7 +364,10 @@ void CombatLevel::initInfo(const WidgetPtr& widget, size_t index) {
             auto record = g_managergood ? g_managergood->getGoodById(int(good)) : nullptr;
             if (!record) continue;
             auto holder = w.find("Image_eq0" + std::to_string(++slot));
-            GoodsIconHandle(record, holder.get(), std::nullopt, scene.get());
+            auto icon = GoodsIconHandle(record, holder.get(), std::nullopt, scene.get());
+            // The icon is drawn at its own size; the card's slots are smaller.
+            const float iconWidth = icon ? icon->getContentSize().width * icon->getScaleX() : 0;
+            if (iconWidth > 0) icon->setScale(icon->getScaleX() * holder->getContentSize().width / iconWidth);
         }
     }
 }
