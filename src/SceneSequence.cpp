@@ -3,6 +3,7 @@
 #include "GameGlobal.h"
 #include "SceneHooks.h"
 #include "SceneSwitcher.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "http/HttpApi.h"
 #include "http/HttpJson.h"
@@ -69,23 +70,42 @@ void SceneSequence::showScene(const std::optional<SceneHistoryEntry>& entry) {
         GameGlobal::getInstance().setCurrentScene(HOME_PAGE_SCENE);
         return;
     }
+    showEntry(entry, false);
+}
+
+void SceneSequence::showEntry(const std::optional<SceneHistoryEntry>& entry, bool dropShownOnSuccess) {
+    if (!entry) {
+        if (dropShownOnSuccess) removeLastScene();
+        GameGlobal::getInstance().setCurrentScene(HOME_PAGE_SCENE);
+        return;
+    }
     auto list = entry->data.as<CampaignBattleListData>();
     if (entry->id == COMBAT_LEVLE && list) {
         std::optional<LoginKeys> keys = getLoginKeys();
         engine::Json body{{"userId", keys ? keys->userId : 0}, {"stage", list->stageId()}};
         SceneHistoryEntry shown = *entry;
-        sendHttpJson(g_enum_http_api_id::GET_BATTLE_SCORE, body, [shown, list](bool ok, const engine::Json& reply) {
-            if (!ok) {
-                setHttpTip(jsonMember(reply, "msg"));
-                return;
-            }
-            list->battlscore = reply;
-            GameGlobal::getInstance().setCurrentScene(COMBAT_LEVLE, shown.data);
-            // The switch recorded the list once more; the entry already there is the newest again.
-            if (g_scenesequence) g_scenesequence->removeLastScene();
-        });
+        // The reply acts only on the screen it was asked from: a player gone elsewhere meanwhile stays there.
+        engine::Scene* asked = engine::Director::getInstance().getRunningScene();
+        std::weak_ptr<engine::Node> askedAlive =
+            asked ? std::weak_ptr<engine::Node>(asked->shared_from_this()) : std::weak_ptr<engine::Node>();
+        sendHttpJson(g_enum_http_api_id::GET_BATTLE_SCORE, body,
+                     [shown, list, asked, askedAlive, dropShownOnSuccess](bool ok, const engine::Json& reply) {
+                         auto still = askedAlive.lock();
+                         if (!still || engine::Director::getInstance().getRunningScene() != asked) return;
+                         if (!ok) {
+                             // The screen still shown keeps its history entry.
+                             setHttpTip(jsonMember(reply, "msg"));
+                             return;
+                         }
+                         list->battlscore = reply;
+                         if (dropShownOnSuccess && g_scenesequence) g_scenesequence->removeLastScene();
+                         GameGlobal::getInstance().setCurrentScene(COMBAT_LEVLE, shown.data);
+                         // The switch recorded the list once more; the entry already there is the newest again.
+                         if (g_scenesequence) g_scenesequence->removeLastScene();
+                     });
         return;
     }
+    if (dropShownOnSuccess) removeLastScene();
     if (entry->id == COMBAT_LEVLE)
         engine::reportError("a battle list entry of the scene history carries no battle list data");
     GameGlobal::getInstance().setCurrentScene(entry->id, entry->data);
@@ -99,6 +119,11 @@ void SceneSequence::showLastScene() {
         // The chapter map opens with the data of the battle list being left.
         if (p.id == SELECT_LEVLE) p.data = entries_.back().data;
         if (p.id != HOME_PAGE_SCENE) previous = p;
+    }
+    // A battle list waits for its fresh results before the screen being left loses its entry.
+    if (previous && previous->id == COMBAT_LEVLE && previous->data.as<CampaignBattleListData>()) {
+        showEntry(previous, true);
+        return;
     }
     removeLastScene();
     showScene(previous);

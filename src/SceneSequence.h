@@ -45,6 +45,9 @@ public:
 
 private:
     SceneSequence() = default;
+    // showScene; with dropShownOnSuccess the newest entry (the screen being left) goes only once the entry is
+    // shown, so that a refused fetch leaves the history as the screen still shown needs it.
+    void showEntry(const std::optional<SceneHistoryEntry>& entry, bool dropShownOnSuccess);
     // Newest at the back: the history grows and shrinks at its newest end.
     std::vector<SceneHistoryEntry> entries_;
 };
