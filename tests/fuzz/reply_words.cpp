@@ -23,6 +23,7 @@
 #include "GameMain.h"
 #include "LoadgameUI.h"
 #include "SceneSequence.h"
+#include "SceneSwitcher.h"
 #include "UserData.h"
 #include "dialog/DialogTip.h"
 #include "engine/Clock.h"

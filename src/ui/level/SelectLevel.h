@@ -16,7 +16,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Widget.h"
 
-struct SceneData;
+class SceneData;
 
 class SelectLevel : public std::enable_shared_from_this<SelectLevel> {
 public:
