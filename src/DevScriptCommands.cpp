@@ -12,6 +12,7 @@
 #include "LoadingFight.h"
 #include "GameGlobal.h"
 #include "LoadgameUI.h"
+#include "SceneSequence.h"
 #include "SceneSwitcher.h"
 #include "UserData.h"
 #include "engine/Backend.h"
@@ -28,7 +29,18 @@
 #include "scene/BaiLong.h"
 #include "scene/BattleResultSample.h"
 #include "scene/BattleStageScene.h"
+#include "ResPath.h"
+#include "base/BaseMonster.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/BattleFlags.h"
+#include "game/Player.h"
+#include "scene/BattleChargeBars.h"
 #include "scene/BattleStart.h"
+#include "scene/Failure.h"
+#include "scene/Resurrection.h"
 #include "util/ValueFunctions.h"
 #include "sound/Sound.h"
 #include "ui/ChangeInfo.h"
@@ -211,6 +223,71 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::GAME_BATTLE_RESULT_SCENE, data);
         return true;
     });
+    // The revive offer and the defeat panel over the running scene, for their looks: the offer prices the
+    // given revive number against the given vouchers and ingots; "dragon" shows the panel of a dragon battle.
+    runner.registerCommand("show-revive", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        std::vector<std::optional<long long>> n;
+        for (const std::string& w : words(args))
+            n.push_back(number(w));
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (n.size() != 5 || std::find(n.begin(), n.end(), std::nullopt) != n.end() || !scene) {
+            failure = "show-revive: expected GOLD CHESTS REVIVE_NUMBER VOUCHERS INGOTS, found '" + args + "'";
+            return false;
+        }
+        // Without a login the price table has not been read.
+        if (UserData::getInstance().getHeroReviveData().empty())
+            UserData::getInstance().setHeroReviveData(readHeroReviveTable());
+        static std::shared_ptr<Resurrection> offer;
+        static std::shared_ptr<ReviveHost> none;
+        auto& goods = ManagerGood::getInstance();
+        const int held = goods.getHoldBaseGoogNumById(Resurrection::REVIVE_PROT_ID);
+        if (held > 0) goods.reduceHoldBaseGoogNumById(Resurrection::REVIVE_PROT_ID, held);
+        if (*n[3] > 0) goods.addbaseGoodById(Resurrection::REVIVE_PROT_ID, int(*n[3]));
+        UserData::getInstance().setUserRmb(*n[4]);
+        struct Counter : ReviveHost {
+            int times = 1;
+            int heroReviveTimes() const override { return times; }
+            void setHeroReviveTimes(int t) override { times = t; }
+            void setSceneReviveTimes(int) override {}
+            void restartMonsterActions() override {}
+            void giveActorReviveParam(const ResurrectionParameter&, int) override {}
+            void moveMonsterOnForRevive(int) override {}
+            void clearEnemyStartDead() override {}
+            void clearFallMarks() override {}
+            void startReviveState(double) override {}
+            std::vector<int> heroSlots() const override { return {}; }
+            void reviveSlot(int) override {}
+            int fieldedSlot() const override { return 1; }
+            void setFieldedSlot(int) override {}
+            void putFieldedHeroOnStage() override {}
+            void resumeMusic() override {}
+            void showFieldedHp() override {}
+            void removeReviveClearedBuffs() override {}
+            void resetSkillPackages() override {}
+            void setEnemyAi(bool) override {}
+        };
+        auto host = std::make_shared<Counter>();
+        host->times = int(*n[2]);
+        none = host;
+        offer = Resurrection::create();
+        scene->addChild(offer->showInfo(nullptr, *n[0], *n[1], nullptr, ResurrectionParameter{}, none), 100);
+        return true;
+    });
+    runner.registerCommand("show-defeat", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if ((args != "" && args != "dragon") || !scene) {
+            failure = "show-defeat: expected nothing or 'dragon', found '" + args + "'";
+            return false;
+        }
+        static std::shared_ptr<Failure> panel;
+        auto data = std::make_shared<BattleStartData>();
+        data->battleid = 10101;
+        if (args == "dragon") data->bailong = BattleStartRecord{8001};
+        data->fun = [] { SceneSequence::getInstance()->showLastSceneFromFinght(); };
+        panel = Failure::create();
+        scene->addChild(panel->showInfo(data), 100);
+        return true;
+    });
     runner.registerCommand("show-bailong", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         std::optional<long long> id = number(args);
         if (!id) {
@@ -282,6 +359,59 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         ui.GameCopy(scene);
         ui.addTopInfo(scene, int(type));
         ui.addBottomMenu(scene, w.size() == 2 ? w[1] : "");
+        return true;
+    });
+    // A look at the HUD as it stands mid-fight, for screenshots: the second of three monsters on
+    // its panel, slot 2 fallen, a combo with its boost, both charge glows, clock, gold and chests,
+    // controls and pause on. "riposte" offers the riposte over the parry mask as well.
+    runner.registerCommand("hud-sample", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        auto battle = BattleStageScene::ofScene(engine::Director::getInstance().getRunningScene());
+        if (!battle || !battle->layer || (!args.empty() && args != "riposte")) {
+            failure = "hud-sample: expected a set-up battle on screen and nothing or 'riposte', found '" + args + "'";
+            return false;
+        }
+        auto text = [](const engine::ui::WidgetPtr& w, const std::string& s) {
+            if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(w)) t->setString(s);
+            if (auto a = std::dynamic_pointer_cast<engine::ui::TextAtlas>(w)) a->setString(s);
+        };
+        if (battle->t_monster_array.size() > 1 && battle->t_monster_array[1]) {
+            const auto& monster = *battle->t_monster_array[1];
+            text(battle->monsterName, monster.getName());
+            if (auto icon = std::dynamic_pointer_cast<engine::ui::ImageView>(battle->monsterTypeIcon))
+                icon->loadTexture(getResPathStringMonsterNatureTypeString(monster));
+        }
+        text(battle->roundNum, "2/3");
+        battle->enemyHpObject.setMaxHp(820);
+        battle->enemyHpObject.setHp(820);
+        battle->enemyHpObject.playDamage(300);
+        text(battle->monsterHpLeft, "520");
+        text(battle->monsterHpTotal, "/820");
+        text(battle->hourglassAtlas, "01:23");
+        text(battle->coinAtlas, "70");
+        text(battle->treasureAtlas, "1");
+        if (battle->t_hero_array.size() > 1 && battle->t_hero_array[1]) {
+            battle->t_hero_array[1]->setIsAlive(false);
+            battle->small_blood_value[1] = 0;
+            if (auto bar = std::dynamic_pointer_cast<engine::ui::LoadingBar>(battle->smallHpBar[1])) bar->setPercent(0);
+        }
+        battle->small_blood_value[0] *= 0.6;
+        battle->playerHpBarObject.playDamage(battle->playerHpBarObject.maxHp * 0.4);
+        text(battle->heroHpLeft, std::to_string(static_cast<long long>(battle->small_blood_value[0])));
+        g_battleFlags.attackCombo = 7;
+        g_battleFlags.playerCurrentState = PlayerState::ATTACK;
+        battle->setOperationPanel(true);
+        battle->setPauseButtonState(true);
+        g_battleChargeBars.attackChargePercent = 100;
+        g_battleChargeBars.defenseChargePercent = 100;
+        g_battleFlags.isAttackEnergyFull = true;
+        g_battleFlags.isDefenseEnergyFull = true;
+        if (battle->attackButtonGlow) battle->attackButtonGlow->setVisible(true);
+        if (battle->defenseButtonGlow) battle->defenseButtonGlow->setVisible(true);
+        if (args == "riposte" && battle->player) {
+            battle->player->setIsParry(true);
+            g_battleFlags.isPlayBigAttackAni = true;
+            battle->showRiposteButton();
+        }
         return true;
     });
     for (bool activity : {false, true}) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "dialog/DialogTip.h"
 #include "engine/HttpClient.h"
 #include "engine/ScriptRunner.h"
+#include "scene/AutoFight.h"
 
 namespace {
 
@@ -34,6 +36,29 @@ std::optional<int> parseSceneId(const std::string& text) {
     return std::nullopt;
 }
 
+// "WORD [SECONDS]": the word, and the seconds (60 when none is given); false on a malformed number.
+bool splitWordAndSeconds(const std::string& args, std::string& word, double& seconds) {
+    const auto space = args.find(' ');
+    word = args.substr(0, space);
+    seconds = 60;
+    if (space == std::string::npos) return !word.empty();
+    const std::string rest = args.substr(space + 1);
+    char* end = nullptr;
+    seconds = std::strtod(rest.c_str(), &end);
+    return !word.empty() && end && *end == 0 && seconds > 0;
+}
+
+// Frames until the condition holds, for at most that much game time.
+bool framesUntil(engine::ScriptRunner& runner, double seconds, const std::function<bool()>& done) {
+    double elapsed = 0;
+    while (!done()) {
+        if (elapsed + 1e-6 >= seconds) return false;
+        if (!runner.runFrames(1)) return done();
+        elapsed += double(runner.frameDelta());
+    }
+    return true;
+}
+
 } // namespace
 
 void registerGameScriptCommands(engine::ScriptRunner& runner) {
@@ -44,7 +69,7 @@ void registerGameScriptCommands(engine::ScriptRunner& runner) {
             char* end = nullptr;
             limit = std::strtod(args.c_str(), &end);
             if (end == args.c_str() || *end != '\0' || limit <= 0) {
-                failure = "wait-http: expected real seconds (a number > 0), found " + quoted(args);
+                failure = "wait-http: expected real seconds (a number > 0), found " + (quoted)(args);
                 return false;
             }
         }
@@ -70,8 +95,8 @@ void registerGameScriptCommands(engine::ScriptRunner& runner) {
             if (text == args) return true;
         std::string found;
         for (const std::string& text : shown)
-            found += (found.empty() ? "" : ", ") + quoted(text);
-        failure = "expect-toast: expected a toast showing " + quoted(args) + ", found " +
+            found += (found.empty() ? "" : ", ") + (quoted)(text);
+        failure = "expect-toast: expected a toast showing " + (quoted)(args) + ", found " +
                   (found.empty() ? std::string("none") : found);
         return false;
     });
@@ -84,6 +109,53 @@ void registerGameScriptCommands(engine::ScriptRunner& runner) {
         const int current = GameGlobal::getInstance().getCurrentSceneId();
         if (current == *wanted) return true;
         failure = "expect-scene: expected scene " + sceneText(*wanted) + ", found " + sceneText(current);
+        return false;
+    });
+    runner.registerCommand("wait-scene", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
+        std::string word;
+        double seconds = 60;
+        std::optional<int> wanted = splitWordAndSeconds(args, word, seconds) ? parseSceneId(word) : std::nullopt;
+        if (!wanted) {
+            failure = "wait-scene: expected a scene id and optional seconds, found " + (quoted)(args);
+            return false;
+        }
+        if (framesUntil(r, seconds, [&] { return GameGlobal::getInstance().getCurrentSceneId() == *wanted; }))
+            return true;
+        failure = "wait-scene: expected scene " + sceneText(*wanted) + " within " + std::to_string(int(seconds)) +
+                  " s, found " + sceneText(GameGlobal::getInstance().getCurrentSceneId());
+        return false;
+    });
+    runner.registerCommand("wait-visible", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
+        std::string name;
+        double seconds = 60;
+        if (!splitWordAndSeconds(args, name, seconds)) {
+            failure = "wait-visible: expected a node name and optional seconds, found " + (quoted)(args);
+            return false;
+        }
+        if (framesUntil(r, seconds, [&] { return r.findTopmost(name, false) != nullptr; })) return true;
+        failure = "wait-visible: expected a visible node named " + (quoted)(name) + " within " +
+                  std::to_string(int(seconds)) + " s, found none";
+        return false;
+    });
+    runner.registerCommand("autofight", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        if (args == "off") {
+            autofight::stop();
+            return true;
+        }
+        double period = autofight::kDefaultPeriod;
+        if (args.rfind("on", 0) == 0 && (args.size() == 2 || args[2] == ' ')) {
+            if (args.size() > 3) {
+                char* end = nullptr;
+                period = std::strtod(args.c_str() + 3, &end);
+                if (!end || *end != 0 || period <= 0) {
+                    failure = "autofight: expected seconds above 0 after on, found " + (quoted)(args.substr(3));
+                    return false;
+                }
+            }
+            autofight::start(period);
+            return true;
+        }
+        failure = "autofight: expected on [SECONDS] or off, found " + (quoted)(args);
         return false;
     });
 }

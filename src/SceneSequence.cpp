@@ -65,17 +65,27 @@ std::vector<SceneHistoryEntry> SceneSequence::entries() const {
     return {entries_.rbegin(), entries_.rend()};
 }
 
-void SceneSequence::showScene(const std::optional<SceneHistoryEntry>& entry) {
-    if (!entry) {
-        GameGlobal::getInstance().setCurrentScene(HOME_PAGE_SCENE);
-        return;
-    }
-    showEntry(entry, false);
+namespace {
+
+// The toast goes up on the scene being switched to, once it runs: on the scene being left it
+// would go with it.
+void showTipOnNextScene(engine::Json msg) {
+    auto& director = engine::Director::getInstance();
+    engine::Scene* leaving = director.getRunningScene();
+    director.getScheduler().schedule(
+        [leaving, msg](float) {
+            auto& d = engine::Director::getInstance();
+            if (d.getRunningScene() == leaving) return;
+            d.getScheduler().unschedule("way_back_refused_toast", nullptr);
+            setHttpTip(msg);
+        },
+        nullptr, 0.0f, engine::Scheduler::kRepeatForever, 0.0f, false, "way_back_refused_toast", {}, false, true);
 }
 
-void SceneSequence::showEntry(const std::optional<SceneHistoryEntry>& entry, bool dropShownOnSuccess) {
+} // namespace
+
+void SceneSequence::showScene(const std::optional<SceneHistoryEntry>& entry, bool leavingBattle) {
     if (!entry) {
-        if (dropShownOnSuccess) removeLastScene();
         GameGlobal::getInstance().setCurrentScene(HOME_PAGE_SCENE);
         return;
     }
@@ -84,28 +94,26 @@ void SceneSequence::showEntry(const std::optional<SceneHistoryEntry>& entry, boo
         std::optional<LoginKeys> keys = getLoginKeys();
         engine::Json body{{"userId", keys ? keys->userId : 0}, {"stage", list->stageId()}};
         SceneHistoryEntry shown = *entry;
-        // The reply acts only on the screen it was asked from: a player gone elsewhere meanwhile stays there.
-        engine::Scene* asked = engine::Director::getInstance().getRunningScene();
-        std::weak_ptr<engine::Node> askedAlive =
-            asked ? std::weak_ptr<engine::Node>(asked->shared_from_this()) : std::weak_ptr<engine::Node>();
-        sendHttpJson(g_enum_http_api_id::GET_BATTLE_SCORE, body,
-                     [shown, list, asked, askedAlive, dropShownOnSuccess](bool ok, const engine::Json& reply) {
-                         auto still = askedAlive.lock();
-                         if (!still || engine::Director::getInstance().getRunningScene() != asked) return;
-                         if (!ok) {
-                             // The screen still shown keeps its history entry.
-                             setHttpTip(jsonMember(reply, "msg"));
-                             return;
-                         }
-                         list->battlscore = reply;
-                         if (dropShownOnSuccess && g_scenesequence) g_scenesequence->removeLastScene();
-                         GameGlobal::getInstance().setCurrentScene(COMBAT_LEVLE, shown.data);
-                         // The switch recorded the list once more; the entry already there is the newest again.
-                         if (g_scenesequence) g_scenesequence->removeLastScene();
-                     });
+        sendHttpJson(g_enum_http_api_id::GET_BATTLE_SCORE, body, [shown, list, leavingBattle](bool ok,
+                                                                                               const engine::Json& reply) {
+            if (!ok && !leavingBattle) {
+                setHttpTip(jsonMember(reply, "msg"));
+                return;
+            }
+            // A finished battle must not stay on screen with nothing to press: the list opens with the
+            // scores it already holds.
+            if (!ok) {
+                const engine::Json* msg = jsonMember(reply, "msg");
+                showTipOnNextScene(msg ? *msg : engine::Json());
+            } else {
+                list->battlscore = reply;
+            }
+            GameGlobal::getInstance().setCurrentScene(COMBAT_LEVLE, shown.data);
+            // The switch recorded the list once more; the entry already there is the newest again.
+            if (g_scenesequence) g_scenesequence->removeLastScene();
+        });
         return;
     }
-    if (dropShownOnSuccess) removeLastScene();
     if (entry->id == COMBAT_LEVLE)
         engine::reportError("a battle list entry of the scene history carries no battle list data");
     GameGlobal::getInstance().setCurrentScene(entry->id, entry->data);
@@ -114,18 +122,17 @@ void SceneSequence::showEntry(const std::optional<SceneHistoryEntry>& entry, boo
 
 void SceneSequence::showLastScene() {
     std::optional<SceneHistoryEntry> previous;
-    if (entries_.size() >= 2) {
-        SceneHistoryEntry& p = entries_[entries_.size() - 2];
+    const SceneValue leaving = entries_.empty() ? SceneValue{} : entries_.back().data;
+    removeLastScene();
+    // Only its loading screen sets a battle scene up: Back passes over a battle left in the history.
+    while (!entries_.empty() && entries_.back().id == GAME_BATTLE_SCENE)
+        removeLastScene();
+    if (!entries_.empty()) {
+        SceneHistoryEntry& p = entries_.back();
         // The chapter map opens with the data of the battle list being left.
-        if (p.id == SELECT_LEVLE) p.data = entries_.back().data;
+        if (p.id == SELECT_LEVLE) p.data = leaving;
         if (p.id != HOME_PAGE_SCENE) previous = p;
     }
-    // A battle list waits for its fresh results before the screen being left loses its entry.
-    if (previous && previous->id == COMBAT_LEVLE && previous->data.as<CampaignBattleListData>()) {
-        showEntry(previous, true);
-        return;
-    }
-    removeLastScene();
     showScene(previous);
 }
 
@@ -155,7 +162,7 @@ void SceneSequence::showLastSceneFromFinght() {
                 list->lastBoss = true;
             }
         }
-        if (mode == Mode::ReShow) showScene(*it);
+        if (mode == Mode::ReShow) showScene(*it, true);
         break;
     }
     for (std::size_t i = 0; i < counted; ++i)

@@ -32,8 +32,9 @@ public:
     // The second-newest entry; none with fewer than two.
     std::optional<SceneHistoryEntry> getLastSceneData() const;
 
-    // Shows an entry again; none leads home. A battle list first fetches fresh scores.
-    void showScene(const std::optional<SceneHistoryEntry>& entry);
+    // Shows an entry again; none leads home. A battle list first fetches fresh scores; refused, it
+    // stays where it is, unless a battle is being left: then it opens with the scores it holds.
+    void showScene(const std::optional<SceneHistoryEntry>& entry, bool leavingBattle = false);
     // Back: drops the newest entry and shows the one before it.
     void showLastScene();
     // Out of a battle: back to the battle list it was started from, or the chapter map, or home.
@@ -45,9 +46,6 @@ public:
 
 private:
     SceneSequence() = default;
-    // showScene; with dropShownOnSuccess the newest entry (the screen being left) goes only once the entry is
-    // shown, so that a refused fetch leaves the history as the screen still shown needs it.
-    void showEntry(const std::optional<SceneHistoryEntry>& entry, bool dropShownOnSuccess);
     // Newest at the back: the history grows and shrinks at its newest end.
     std::vector<SceneHistoryEntry> entries_;
 };

@@ -34,6 +34,8 @@ add_test(NAME velmora.script_rewards
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/rewards.txt)
 add_test(NAME velmora.script_result
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/result.txt)
+add_test(NAME velmora.script_revive
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/revive.txt)
 add_test(NAME velmora.script_gallery
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/gallery.txt)
 add_test(NAME velmora.bad_flag_exits_2
@@ -310,6 +312,9 @@ set_tests_properties(velmora.start_battles_against_devserver PROPERTIES TIMEOUT 
 # A new player down the campaign road, the client headless against velmora-devserver: the chapter map, the battle
 # list, the hire choice, the confirmation and the battle start.
 add_test(NAME velmora.campaign_road_against_devserver
+# A new player's first campaign battle fought to its victory and accepted report (autofight), the client
+# headless against velmora-devserver.
+add_test(NAME velmora.battle_fight_against_devserver
          COMMAND sh -c [=[
 work=$(mktemp -d) || exit 1
 "$0" --port 0 --directory-port 0 --new-player-guide 111111111 >"$work/server.log" 2>&1 &
@@ -332,3 +337,5 @@ rm -rf "$work"
 exit $status
 ]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/level/data/campaign_road.txt)
 set_tests_properties(velmora.campaign_road_against_devserver PROPERTIES TIMEOUT 120)
+]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/battle/data/battle_fight.txt)
+set_tests_properties(velmora.battle_fight_against_devserver PROPERTIES TIMEOUT 300)

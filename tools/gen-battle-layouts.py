@@ -106,11 +106,11 @@ def counters():
         atlas("coin_atlas", [110, 1050], "0", HUD + "num_clock.png", 18, 26),
         node("ImageView", "treasure_icon", [40, 1000], size=[34, 34], image=HUD + "chest.png"),
         atlas("treasure_atlas", [110, 1000], "0", HUD + "num_clock.png", 18, 26),
-        node("Layout", "combo_group", [520, 820], size=[180, 90], visible=False, children=[
+        node("Layout", "combo_group", [20, 880], size=[180, 90], visible=False, children=[
             atlas("combo_atlas", [70, 45], "0", HUD + "num_combo.png", 30, 44),
             node("ImageView", "combo_word", [150, 40], size=[56, 28], image=HUD + "combo_word.png"),
         ]),
-        node("Layout", "Panel_126", [520, 760], size=[180, 50], visible=False, children=[
+        node("Layout", "Panel_126", [20, 830], size=[180, 50], visible=False, children=[
             node("ImageView", "combo_boost_10", [90, 25], size=[160, 40], image=HUD + "combo_boost_10.png"),
             node("ImageView", "combo_boost_20", [90, 25], size=[160, 40], image=HUD + "combo_boost_20.png",
                  visible=False),

@@ -47,10 +47,10 @@ inline constexpr std::array<std::string_view, 9> kColumns = {
 } // namespace g_enum_n_equipment_add_value
 
 namespace g_enum_s_supply_type {
-// EXP and GOLD are granted by the bag's use; a VOUCHER (the sweep voucher) is spent by the
-// feature it serves and grants nothing when used.
-enum : int { EXP = 1, GOLD = 2, VOUCHER = 3 };
-inline constexpr std::array<std::string_view, 3> kNames = {"exp", "gold", "voucher"};
+// A revive-kind supply is spent by the feature it serves, never used from the bag: the revive voucher by the
+// battle's revive offer, the sweep voucher by the battle list's sweeps.
+enum : int { EXP = 1, GOLD = 2, REVIVE = 3 };
+inline constexpr std::array<std::string_view, 3> kNames = {"exp", "gold", "revive"};
 } // namespace g_enum_s_supply_type
 
 // Grade number of a colour text (1 for any unknown text), supply kind of a kind

@@ -150,6 +150,11 @@ const std::vector<LayoutNames>& layouts() {
                battleSlot(4)})},
         {"pavoui/pause_1.ExportJson", {"continues_game_bt_pause", "give_up_bt_pause"}},
         {"pavoui/two_give_up.ExportJson", {"ok_two_give_up", "return_two_give_up"}},
+        {"ui/resurrection_1.json",
+         join({{"the_countdown_give_up", "the_countdown_resurrection", "the_countdown_number", "the_countdown_number2_1",
+                "the_countdown_number2_2", "yuanbao"},
+               numbered("number_", 0, 4)})},
+        {"ui/resurrection_2.json", join({{"try_again", "returns_the_level"}, numbered("butten_", 1, 4)})},
     };
     return list;
 }

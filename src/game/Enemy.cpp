@@ -391,6 +391,8 @@ void Enemy::setAiVertigo() {
         setBehaviour(false);
         return;
     }
+    // An entry run the stun cuts short still counts as ended: the engagement waits for it.
+    if (enemyCurrentAction == enemyAniSeq::COME_0N) comeOnOver = true;
     enemyCurrentState = enemyState::VERTIGO;
     startDefenseTimer = false;
     playDef = false;

@@ -693,6 +693,8 @@ void Player::resertDeefenseState() {
 }
 
 void Player::playHurt() {
+    // A "stop" the hurt cuts short still counts as ended: the engagement waits for it.
+    if (pCurMotion == playerAniSeq::STOP) heroStopOver = true;
     resetCombo();
     resertDeefenseState();
     g_battleFlags.isResetAttackChargePercent = true;

@@ -226,6 +226,8 @@ public:
     int hero_dead_times = 0;
     int resurrectionMonsterDeadTimes = 0;
     int heroReviveTimes = 1;
+    // Set by a revive: the hero coming back plays his fall's end no more.
+    bool isPlayDeadAni = false;
     int resurrectionReason = resurrecNone;
     int curSwitchType = switchNone;
     ResurrectionParameter heroReviveParam;

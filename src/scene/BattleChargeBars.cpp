@@ -136,8 +136,6 @@ void initConfigData(engine::Node* scene) {
     c.restore_defense_energy_full = false;
     c.monsterAndHeroIsAllDead = false;
     c.isUpdateMonsterAndHeroState = false;
-    c.n_clock_minutes = 0;
-    c.n_clock_seconds = 0;
     flags.attackCombo = 0;
     c.isUpdate = true;
     c.chest = 0;

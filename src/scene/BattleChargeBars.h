@@ -45,9 +45,6 @@ struct BattleChargeBars {
     int reviveTimes = 0;
     int cur_star = 0;
     double teamTotalHp = 0;
-    // The battle clock's minutes and seconds.
-    int n_clock_minutes = 0;
-    int n_clock_seconds = 0;
     engine::Json result_config;
     // The red debug label the tutorial battle writes its step into.
     engine::ui::TextPtr debugLabel;

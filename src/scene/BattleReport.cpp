@@ -190,6 +190,8 @@ void BattleReport::handleFinishBailong(int win) { sendReport(battle_, Settlement
 void finishLostBattle(BattleReport& report, engine::Scene* battleScene) {
     report.reportLoss();
     if (g_managerguide && g_managerguide->isGuideDoing()) {
+        // The tutorial's lost battle is played again from its first step.
+        g_managerguide->resetGuideStep();
         g_managerguide->nextGuideStep(battleScene);
         return;
     }

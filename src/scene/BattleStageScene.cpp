@@ -34,6 +34,7 @@
 #include "scene/BattleChargeBars.h"
 #include "scene/BattleStart.h"
 #include "sound/Sound.h"
+#include "util/NodeFunctions.h"
 #include "util/ValueFunctions.h"
 
 std::shared_ptr<BaseGenerals> g_battleFriend;
@@ -483,7 +484,13 @@ void BattleStageScene::initBossAlertRoleIcon() {
     stencil = {{0, 0}, {w, 130}, {w, h}, {0, h}};
     clip->setStencil(stencil);
     clipper = clip;
-    if (bossAlertBgEft) bossAlertBgEft->addChild(clip, 1);
+    // The portrait's points are measured from the screen's right edge: taken from the alert's own origin at the
+    // left edge, every one of them (the rest at x -940, the stop at -400) lies off screen and the portrait never
+    // shows.
+    auto origin = engine::Node::create();
+    origin->setPosition(g_size_visible.width, 0);
+    origin->addChild(clip);
+    if (bossAlertBgEft) bossAlertBgEft->addChild(origin, 1);
 }
 
 void BattleStageScene::bossAlertHeroIconAppearAni(const engine::NodePtr& icon) {
@@ -534,10 +541,6 @@ void BattleStageScene::initSound() {
     soundBattleStatgeInstance->preloadMusic("qiangdilaixi");
 }
 
-void BattleStageScene::initBattleLayer() {}
-
-void BattleStageScene::createScene() {}
-
 void BattleStageScene::initSkillEft() {
     if (!skilleffects || !player) return;
     skilleffects->init(scene, player, enemy, battleHudWidget, getGroundYBase(), t_hero_array, shared_from_this());
@@ -545,9 +548,13 @@ void BattleStageScene::initSkillEft() {
 }
 
 void BattleStageScene::onExit() {
+    if (soundBattleStatgeInstance) soundBattleStatgeInstance->stopMusic();
     stopBattleTimer();
     teamTotalHp = 0;
     clearConfigData();
+    // The battle's pictures go with it; the armature data stays, as the login load warmed some of
+    // it for every battle.
+    setClearAllCache();
 }
 
 double BattleStageScene::getCurHeroHp() const {

@@ -21,16 +21,21 @@
 #include "engine/ui/Widget.h"
 #include "game/AnimateBar.h"
 #include "game/BattleStageSide.h"
+#include "scene/BattleReport.h"
 #include "scene/BattleStartData.h"
 
 class BaseGenerals;
 class BaseGood;
+class Failure;
+class ReviveHost;
+class Resurrection;
 class BaseSacred;
 class BattleGround;
 class Enemy;
 class Player;
 class SkillEffects;
 class Sound;
+struct ResurrectionParameter;
 
 // The hired hero of the last campaign, activity or tutorial battle set up; a dragon
 // battle fields it in slot 4. Nothing clears it.
@@ -92,6 +97,82 @@ public:
     void initSound();
     // The HUD and its frame loop: filled by the battle's HUD.
     void initBattleLayer();
+
+    // --- the HUD ---
+    // The HUD layer: the "zhandouzhong_1.csb" widget, the charge glows on the two
+    // buttons, the slots, the touch handlers and the per-frame update; adds the parry
+    // mask to the scene. initBattleLayer adds the layer at z 11, tag 1.
+    engine::LayerPtr createLayer();
+    // The HUD's frame: charges, overlays, combo, marker, both bars, layer order, the
+    // engagement check, the fielded slot's small bar. Nothing while the loading screen runs.
+    void updateBattleHud(float dt);
+    // The control switches. In every one a fallen hero's and an empty slot's group end greyed.
+    //   on: touchable, charging as the bar allows, normal colours;
+    //   on and locked: not touchable, charging stops, normal colours;
+    //   off: not touchable, charging stops, grey.
+    void setAttackButtonState(bool on, bool locked = false);
+    void setDefenseButtonState(bool on, bool locked = false);
+    // focus 1-4 leaves that slot's group in normal colour and locked after the others.
+    void setWeaponBarState(bool on, int focus = 0, bool locked = false);
+    // Weapon groups, attack and defence together; avatar touch on only when on and not locked.
+    void setOperationPanel(bool on, bool locked = false);
+    void setPauseButtonState(bool on);
+    // Applies a switch state to every descendant of the node (not the node itself), sparing
+    // the slots' absorb highlights ("light_", "attack_large_"); texts take an opacity.
+    static void setWidgetTreeState(const engine::NodePtr& node, bool on, bool locked);
+    // Tutorial only: slot 1 or 2 takes touches, avatar touch on.
+    void enableGuideWeaponSlot(int slot);
+    // A fallen hero's slot: greyed, avatar touch off.
+    void lockDeadHeroSlot(int slot);
+    // Touch began on "attack_bt" or "defense_bt" (the portraits are the skill system's).
+    void onControlTouch(engine::ui::Widget* sender, engine::TouchPhase phase);
+    // Touch ended on "pause_button": a new pause menu over a frozen battle.
+    void onPauseTouch(engine::ui::Widget* sender, engine::TouchPhase phase);
+    // Every loop frame: offers the riposte once the hero has parried (isPlayBigAttackAni).
+    void showRiposteButton();
+    // Touches began on the riposte layer: the riposte blow while the parry holds; whether it struck.
+    bool onRiposteTouch(const std::vector<engine::Vec2>& touches);
+    // The ends of the riposte button's "attack" and "attack_diffuse".
+    void onRiposteAttackEnd();
+    void onRiposteDiffuseEnd();
+    // Last in every loop frame: the red flash while the hero is freshly hit.
+    void showHurtFlash(int bigState);
+    // Kept for the tutorial and the skill system: the pause layer of the last press.
+    void initPauseMenuLayer();
+    // A confirmed give-up: the clock stops and the battle's nodes stay frozen; the HUD and
+    // the loop do nothing more (isBattleGivenUp) while the way back fetches its scores.
+    void giveUpBattle();
+    bool isBattleGivenUp() const { return battleGivenUp_; }
+    // The way back from this battle (showLastSceneFromFinght), taken once whoever asks again.
+    void leaveBattle();
+    bool hasLeftBattle() const { return leftBattle_; }
+
+    // --- the HUD's fields ---
+    engine::LayerPtr layer;
+    // The parry mask, full screen, black at alpha 180, z 200 of the scene.
+    std::shared_ptr<engine::LayerColor> fullSceneLayer;
+    // Set by the loop: the battle has started (the charges run); the controls stay off
+    // at the end of a riposte animation while something dies; the riposte effect's
+    // "pause" frame event for the tutorial.
+    bool startGame = false;
+    bool hidden = false;
+    bool bigAttackEvent = false;
+    // The loop's engagement check, run by the HUD's frame after the layer order.
+    std::function<void()> startEngagementStep;
+    engine::ui::WidgetPtr attackButtonBgLayer, defenseButtonBgLayer, attackCd, defenseCd, pauseButton;
+    engine::ui::WidgetPtr comboBoostPanel, attackPercentTen, attackPercentTwenty, comboGroup, comboAtlas;
+    engine::ui::WidgetPtr monsterInfoPanel, monsterName, monsterTypeIcon, roundNum;
+    engine::ui::WidgetPtr hourglassAtlas, coinAtlas, treasureAtlas;
+    engine::ui::WidgetPtr heroHpTotal, heroHpLeft, monsterHpTotal, monsterHpLeft;
+    // Per slot 1-4 at 0-3: the group, the portrait, the small HP bar, the fielded marker.
+    std::array<engine::ui::WidgetPtr, 4> weaponGroup{}, avatar{}, smallHpBar{}, headAbove{};
+    engine::ArmaturePtr attackButtonGlow, defenseButtonGlow;
+    // The last pause menu built (each press builds a new one; the earlier stay hidden).
+    engine::LayerPtr pauseLayer;
+    // Whether the portraits' own touch is on (mirrors setWeaponTouchEnable).
+    bool avatarTouchOn = false;
+    // "Image_274": the template the skill system clones for each buff name tip.
+    engine::ui::WidgetPtr buffTipTemplate;
     // The battle clock, the battle loop, the music and the first entry: filled by the battle loop.
     void createScene();
 
@@ -179,7 +260,116 @@ public:
     engine::LayerPtr operationMaskLayer, hurtFlashLayer;
     engine::ArmaturePtr goldTitleAni, goldDropAni, chestAni;
 
+    // --- the battle loop ---
+    // Every frame from createScene on: flags of the actors and the skill system consumed in
+    // a fixed order, deaths decided, rewards granted, the next monster called on.
+    void updateBattleLoop(float dt);
+    // BattleStageSide: the three HP operations, the heal, the monster HP and the HP widgets.
+    double getMonsterHp() const override { return monsterHp; }
+    void updateEnemyHpFunction() override;
+    void updatePlayerHpFunction(std::optional<double> damage = std::nullopt) override;
+    void updatePlayerSingleHpFunction(int slot) override;
+    void addHeroHp(const std::shared_ptr<BaseGenerals>& hero, double amount) override;
+    GeneralsHpUI getGeneralsHpUI() override;
+    void arbitrateDeaths();
+    void handleSimultaneousDeath();
+    void grantKillReward();
+    // Controls off while something dies.
+    void enabledOperationPanel();
+    void playGoldDrop();
+    void playChestDrop();
+    // i: the dying monster's index (1-based).
+    double computeGoldReward(int i);
+    double computeChestCount(int i);
+    double computeExpReward(int i);
+    void checkBattleOver();
+    void shakeScreen(float step, float dx, float dy);
+    void onEffectFrameEvent(const std::string& armature, const std::string& event);
+    void onEffectMovementEvent(const std::string& armature, const std::string& movement);
+
+    // Monster entry and the boss entrance.
+    void enterMonster(int index);
+    void onMonsterArrived();
+    void onDragonArrived();
+    void bossAlert();
+    void continueRun();
+    void hightSpeed();
+    void hightSpeedEaseOut();
+    void waitForBossEntrance();
+    void bossWalkRightPlace();
+    void onBossAlertFrameEvent(const std::string& event);
+    void showMonsterInfoPanel();
+    void hideMonsterInfoPanel();
+    // Run by the HUD's frame: the fight starts once the monster's entry and the hero's stop ended.
+    void startEngagement();
+
+    // Hero death and rotation.
+    void setHeroIsDead(int slot);
+    bool getHeroIsAliveBySeq(int slot) const;
+    bool getHeroIsDeadBySeq(int slot) const;
+    bool isAllDead() const;
+    std::optional<int> checkHeroIsAliveIndex() const;
+    std::shared_ptr<BaseGenerals> getNextAliveHero() const;
+    // The end of the fielded hero's "dead" animation: next hero, victory at once, or a revive.
+    void decideAfterHeroDeath();
+    void nextHero(std::optional<int> switchType = std::nullopt);
+    void monsterAndHeroAllDeadNextHero();
+    void handleAllHeroesDead(std::optional<int> iType = std::nullopt);
+    // Every living slot's small bar against its maximum, cut to it; then the fielded HP.
+    void refreshHeroHpDisplay();
+    std::shared_ptr<ResurrectionParameter> makeResurrectionParameter(int iType);
+
+    // The result animations and the ends of a battle.
+    void initBattleResultSuccessEft();
+    void initBattleResultEft();
+    struct ActionEventSpec {
+        std::string actionName;
+        engine::ArmaturePtr armatureIns;
+    };
+    static void setActionEventListener(const ActionEventSpec& spec, std::function<void()> handler);
+    // "success" or "fail"; the caller shows it.
+    void playBattleResultAni(const std::string& kind);
+    void onVictoryAnimationEnd();
+    void onDefeatAnimationEnd();
+    // What the report and the result scene need, copied from this battle now.
+    SettlementBattle settlementBattle() const;
+    // Reports the loss and leaves (the defeat panel's back).
+    void finishLostBattle();
+
+    // The two call points of the paid revive and the defeat panel. The offer gets the parameter
+    // and the operation to run when it is declined or runs out; until one is installed the
+    // operation runs at once. The defeat panel gets the operation that reports the loss and
+    // leaves; until one is installed it runs at once.
+    std::function<void(const std::shared_ptr<ResurrectionParameter>&, std::function<void()> onFail)> showReviveOffer;
+    std::function<void(std::function<void()> finishLost)> showDefeatPanel;
+    // Installs the revive offer and the defeat panel at the two call points (BattleRevive.cpp).
+    void installReviveAndDefeat();
+    // The revive a revive skill causes, through the same revive as the paid one.
+    void setSkillResurrection(SkillEffects& skills, const std::shared_ptr<ResurrectionParameter>& param) override;
+    std::shared_ptr<ReviveHost> reviveHost;
+    std::shared_ptr<Resurrection> resurrection;
+    std::shared_ptr<Failure> failure;
+    // Test tooling: a line for each step of the battle a player would notice.
+    std::function<void(const std::string&)> observer;
+
+    // Monster HP as the scene keeps it (the HUD's "monster_hp_left").
+    double monsterHp = 0;
+    // The monster on stage has reached 0: further damage changes nothing until the next entry.
+    bool monsterDown = false;
+    bool firstEntry = true;
+    bool victoryStarted = false;
+    bool lostBattleFinished = false;
+    int defeatSoundId = -1;
+    std::shared_ptr<BattleReport> report;
+    engine::ArmaturePtr battleResultSuccessEft, battleResultFailEft;
+
 private:
+    void note(const std::string& what) const {
+        if (observer) observer(what);
+    }
+    void setAvatarTouch(bool on);
+    // A fallen hero's and an empty slot's group stay greyed whatever a switch did.
+    void greyFallenAndEmptySlots();
     // Ends the set-up early: no further step, the starter's loading screen goes.
     void endSetup();
     // The steps after the first run only while the session that started the battle lasts.
@@ -189,4 +379,6 @@ private:
     double getGroundYBase() const;
 
     bool setupEnded_ = false;
+    bool battleGivenUp_ = false;
+    bool leftBattle_ = false;
 };

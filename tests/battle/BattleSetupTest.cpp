@@ -173,7 +173,8 @@ TEST_P(BattleSetupTest, SetsUpTheSceneFromItsStartData) {
     EXPECT_FALSE(battle->bigAttackButtonEft01->isVisible());
     EXPECT_FALSE(battle->operationMaskLayer->isVisible());
     ASSERT_TRUE(battle->clipper);
-    EXPECT_EQ(battle->clipper->getParent(), battle->bossAlertBgEft.get());
+    ASSERT_TRUE(battle->clipper->getParent());
+    EXPECT_EQ(battle->clipper->getParent()->getParent(), battle->bossAlertBgEft.get());
     for (int slot = 1; slot <= 4; ++slot)
         EXPECT_EQ(battle->heroIconTable[size_t(slot - 1)] != nullptr, c.slots[size_t(slot - 1)] != 0) << slot;
     if (c.more) c.more(*battle);
@@ -223,10 +224,18 @@ TEST_F(BattleSceneTest, ThePortraitMovesAndTheSceneQueries) {
     EXPECT_TRUE(battle->clipper->isVisible());
     EXPECT_TRUE(icon->isVisible());
     EXPECT_EQ(battle->clipper->getPosition(), (engine::Vec2{-400, -275}));
+    // Where the player sees it: the whole portrait inside the screen, at its stop and after its step forward.
+    const auto onScreen = [&] {
+        const engine::Vec2 low = battle->clipper->convertToWorldSpace({0, 0});
+        const engine::Vec2 high = battle->clipper->convertToWorldSpace({size.width, size.height});
+        return low.x >= 0 && low.y >= 0 && high.x <= g_size_visible.width && high.y <= g_size_visible.height;
+    };
+    EXPECT_TRUE(onScreen());
     battle->bossAlertHeroIconForwardAni(icon);
     game->runFor(0.2);
     EXPECT_NEAR(battle->clipper->getPositionX(), -300, 1e-3);
     EXPECT_NEAR(battle->clipper->getPositionY(), -251, 1e-3);
+    EXPECT_TRUE(onScreen());
     battle->bossAlertHeroIconDisappearAni(icon);
     game->runFor(0.3);
     EXPECT_EQ(battle->clipper->getPosition(), (engine::Vec2{-940, -404}));

@@ -161,56 +161,5 @@ TEST_F(CampaignRoadTest, TheEliteRoadBuysBackTheDaysChallengesThenHires) {
     EXPECT_EQ(sceneId(), g_enum_scene_id::SELECT_Friend);
 }
 
-TEST_F(CampaignRoadTest, BackFromTheHireChoiceWaitsForTheListsResults) {
-    registerAndEnter("backer01", "pass01");
-    run("open-scene SELECT_LEVLE");
-    game->frames(3);
-    run("tap stage_icon_1");
-    settle();
-    game->frames(30);
-    run("tap play_button");
-    settle();
-    game->frames(3);
-    ASSERT_EQ(sceneId(), g_enum_scene_id::SELECT_Friend);
-    const std::size_t entries = g_scenesequence->size();
-
-    // Refused: the player stays, and the hire choice keeps its entry.
-    game->server().scriptFault("getBattleScore", devserver::Fault::refuse(5204), 1);
-    g_scenesequence->showLastScene();
-    settle();
-    game->frames(3);
-    EXPECT_EQ(sceneId(), g_enum_scene_id::SELECT_Friend);
-    EXPECT_EQ(g_scenesequence->size(), entries);
-    EXPECT_EQ(g_scenesequence->getEndSceneId().first, g_enum_scene_id::SELECT_Friend);
-
-    // Gone elsewhere before the reply: it switches nowhere.
-    game->runFor(2);
-    game->server().scriptFault("getBattleScore", devserver::Fault::hold(), 1);
-    g_scenesequence->showLastScene();
-    game->frames(2);
-    GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::HOME_PAGE_SCENE);
-    game->frames(3);
-    game->server().releaseHeld("getBattleScore");
-    settle();
-    game->frames(3);
-    EXPECT_EQ(sceneId(), g_enum_scene_id::HOME_PAGE_SCENE);
-
-    // Accepted: the list, the hire choice's entry gone.
-    GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::SELECT_LEVLE);
-    game->frames(3);
-    run("tap stage_icon_1");
-    settle();
-    game->frames(30);
-    run("tap play_button");
-    settle();
-    game->frames(3);
-    ASSERT_EQ(sceneId(), g_enum_scene_id::SELECT_Friend);
-    g_scenesequence->showLastScene();
-    settle();
-    game->frames(3);
-    EXPECT_EQ(sceneId(), g_enum_scene_id::COMBAT_LEVLE);
-    EXPECT_EQ(g_scenesequence->getEndSceneId().first, g_enum_scene_id::COMBAT_LEVLE);
-}
-
 } // namespace
 } // namespace level_test

@@ -383,14 +383,14 @@ TEST_F(SceneHistoryTest, TheWaysBack) {
          {{COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}},
          {{COMBAT_LEVLE, "L"}},
          true},
-        {"a refused score keeps the screen and its history entry, so a second Back asks for the list again",
+        {"a refused score keeps the screen, the history already trimmed",
          {{SELECT_Friend, "pre"}, {COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}},
          Way::Back,
          false,
          false,
          false,
          4003,
-         {{SELECT_Friend, "pre"}, {COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}},
+         {{COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}},
          {},
          true},
         {"a battle that cleared the stage opens the chapter map with the stage's animation",
@@ -473,7 +473,7 @@ TEST_F(SceneHistoryTest, TheWaysBack) {
          {},
          {{HOME_PAGE_SCENE, ""}},
          {{HOME_PAGE_SCENE, ""}}},
-        {"a refused score after a battle leaves the trimmed history and the battle on screen",
+        {"a refused score after a battle opens the list with the scores it holds, the toast on it",
          {{GAME_BATTLE_SCENE, ""}, {ATTACKCONFIRM, "pre"}, {COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}},
          Way::FromBattle,
          false,
@@ -481,7 +481,7 @@ TEST_F(SceneHistoryTest, TheWaysBack) {
          false,
          4003,
          {{COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}},
-         {},
+         {{COMBAT_LEVLE, "L"}},
          true},
     };
     for (const Case& c : cases) {
@@ -521,6 +521,7 @@ TEST_F(SceneHistoryTest, TheWaysBack) {
             EXPECT_TRUE(list->battlscore.contains("BattleScore"));
         }
         if (c.scoreRefused) {
+            game->frames(2);
             EXPECT_THAT(toasts(), ElementsAre("体力不足，请购买体力"));
             EXPECT_TRUE(list->battlscore.is_null());
             game->frames(61);

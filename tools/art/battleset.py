@@ -167,24 +167,29 @@ def baoxiang1():
 
 
 def attack():
-    a1 = keys(215, 156, [(0, 0.3, 255), (0.2, 1.0, 255), (0.6, 1.1, 200), (1.0, 1.0, 255)])
-    a2 = keys(215, 156, [(0, 1.0, 255), (0.15, 1.3, 255), (0.5, 0.2, 0)])
-    return one("attack", {"x": 105, "y": 46, "w": 220, "h": 220}, {"burst": {"x": 215, "y": 156, "opacity": 0}},
+    # The scene places this armature at (-215, -80) in the 720 x 312 riposte band: the burst sits at the
+    # band's centre, where the player is asked to tap.
+    a1 = keys(575, 236, [(0, 0.3, 255), (0.2, 1.0, 255), (0.6, 1.1, 200), (1.0, 1.0, 255)])
+    a2 = keys(575, 236, [(0, 1.0, 255), (0.15, 1.3, 255), (0.5, 0.2, 0)])
+    return one("attack", {"x": 465, "y": 126, "w": 220, "h": 220}, {"burst": {"x": 575, "y": 236, "opacity": 0}},
                [{"bone": "burst", "image": "attack_art/burst.png"}],
                {"attack": {"duration": 1.0, "frameEvents": [{"name": "pause", "time": 0.6}], "bones": {"burst": a1}},
                 "attack2": {"duration": 0.5, "frameEvents": [{"name": "pause", "time": 0.15}], "bones": {"burst": a2}}})
 
 
 def attack_2():
-    ring = keys(0, 0, [(0, 0.3, 255), (0.4, 1.0, 200), (0.8, 1.4, 0)])
-    return one("attack_2", {"x": -150, "y": -150, "w": 300, "h": 300}, {"ring": {"x": 0, "y": 0, "opacity": 0}},
+    # Placed at the band's origin: the ring spreads from the band's centre, where the burst was.
+    ring = keys(360, 156, [(0, 0.3, 255), (0.4, 1.0, 200), (0.8, 1.4, 0)])
+    return one("attack_2", {"x": 210, "y": 6, "w": 300, "h": 300}, {"ring": {"x": 360, "y": 156, "opacity": 0}},
                [{"bone": "ring", "image": "attack_2_art/ring.png"}],
                {"attack_diffuse": {"duration": 0.8, "loop": True, "bones": {"ring": ring}}})
 
 
+# The battle places the alarm at (0, 800) and the flash at (570, 800): their bones sit so that both
+# are drawn across the middle of the screen (y 640) from there.
 def boss_appear1():
-    banner = keys(360, 640, [(0, 2.0, 0), (0.2, 1.0, 255), (1.6, 1.0, 255), (2.0, 1.0, 0)])
-    return one("boss_appear1", {"x": 0, "y": 530, "w": 720, "h": 220}, {"banner": {"x": 360, "y": 640, "opacity": 0}},
+    banner = keys(360, -160, [(0, 2.0, 0), (0.2, 1.0, 255), (1.6, 1.0, 255), (2.0, 1.0, 0)])
+    return one("boss_appear1", {"x": 0, "y": -270, "w": 720, "h": 220}, {"banner": {"x": 360, "y": -160, "opacity": 0}},
                [{"bone": "banner", "image": "boss_appear1_art/banner.png"}],
                {"boss_appear1": {"duration": 2.0, "frameEvents": [{"name": "san", "time": 0.2},
                                                                  {"name": "herogo", "time": 0.8},
@@ -193,8 +198,8 @@ def boss_appear1():
 
 
 def boss_appear():
-    flash = keys(360, 640, [(0, 1.0, 0), (0.25, 1.0, 255), (0.5, 1.0, 60), (0.75, 1.0, 255), (1.0, 1.0, 0)])
-    return one("boss_appear", {"x": 0, "y": 0, "w": 720, "h": 1280}, {"flash": {"x": 360, "y": 640, "opacity": 0}},
+    flash = keys(-210, -160, [(0, 1.0, 0), (0.25, 1.0, 255), (0.5, 1.0, 60), (0.75, 1.0, 255), (1.0, 1.0, 0)])
+    return one("boss_appear", {"x": -570, "y": -800, "w": 720, "h": 1280}, {"flash": {"x": -210, "y": -160, "opacity": 0}},
                [{"bone": "flash", "image": "boss_appear_art/flash.png"}],
                {"boss_appear": {"duration": 1.0, "bones": {"flash": flash}}})
 

@@ -536,6 +536,8 @@ def goods_icon(kind, res, grade):
         s.path("M18,30 L78,30 L78,44 Q72,50 78,56 L78,70 L18,70 L18,56 Q24,50 18,44 Z", fill="#f4e8c8", width=2.5)
         s.line([(34, 32), (34, 68)], stroke=color, width=2)
         weapon_glyph(s, "sword", 56, 50, 0.9)
+    elif kind == "revive":
+        revive_feather(s, 48, 50, 1.0)
     else:  # supply
         s.path("M38,24 L58,24 L58,34 Q74,44 70,64 Q66,80 48,80 Q30,80 26,64 Q22,44 38,34 Z", fill=color, width=2.5)
         s.rect(36, 18, 24, 8, rx=2, fill=WOOD[0], width=2)
@@ -553,7 +555,8 @@ def goods_icons():
         with open(os.path.join(res_dir, "json/%s.json" % table), encoding="utf-8") as f:
             rows = json.load(f)
         for r in sorted(rows.values(), key=lambda r: r["id"]):
-            out.append(("icons/goods/%s.png" % r["res"], goods_icon(kind, r["res"], r["grade"])))
+            shown = "revive" if r.get("type") == "revive" else kind
+            out.append(("icons/goods/%s.png" % r["res"], goods_icon(shown, r["res"], r["grade"])))
     return out
 
 
@@ -585,6 +588,22 @@ def gem():
            width=2.5)
     s.poly([(12, 16), (36, 16), (24, 42)], fill="#5ab0f0", width=1.5)
     s.line([(20, 8), (18, 16), (24, 42), (30, 16), (28, 8)], stroke="#ffffff", width=1.2, opacity="0.7")
+    return s
+
+
+def revive_feather(s, cx, cy, k):
+    """A phoenix feather over a red seal: the revive voucher, in the bag and as the revive price."""
+    def p(x, y):
+        return "%g,%g" % (cx + x * k, cy + y * k)
+    s.circle(cx, cy + 14 * k, 16 * k, fill="#d8402a", width=2.5 * k)
+    s.path("M%s Q%s %s Q%s %s Z" % (p(-4, 30), p(-26, -4), p(10, -34), p(22, 0), p(-4, 30)),
+           fill=s.linear([(0, "#fff2a0"), (0.5, "#ff9a2a"), (1, "#d8402a")]), width=2.5 * k)
+    s.path("M%s Q%s %s" % (p(-4, 30), p(2, 0), p(10, -34)), stroke="#8a2a10", width=2 * k)
+
+
+def revive_voucher():
+    s = Svg(48, 48)
+    revive_feather(s, 24, 22, 0.55)
     return s
 
 
@@ -637,6 +656,7 @@ def pictures():
         ("ui/shadow.png", shadow()),
         ("ui/REWARD_TYPE_1.png", coin()),
         ("ui/REWARD_TYPE_5.png", gem()),
+        ("ui/fuhuoshi_icon1.png", revive_voucher()),
         ("ui/icon_pitch_down_2.png", select_frame()),
         ("ui/tiaoguo.png", skip_button()),
     ]

@@ -14,6 +14,7 @@ void registerDefaultWords(DevServer& server) {
     registerGrowthWords(server);
     registerBattleWords(server);
     registerSettlementWords(server);
+    registerReviveWords(server);
 }
 
 } // namespace devserver

@@ -19,5 +19,6 @@ void registerGrowthWords(DevServer& server);
 void registerClaimWords(DevServer& server);
 void registerBattleWords(DevServer& server);
 void registerSettlementWords(DevServer& server);
+void registerReviveWords(DevServer& server);
 
 } // namespace devserver
