@@ -231,6 +231,9 @@ def goods_tables():
             (60007, "精炼经验丹", "green", "exp", 300, 30), (60008, "秘制经验丹", "blue", "exp", 1000, 100)):
         supplies[str(sid)] = {"id": sid, "name": name, "info": "使用后获得%d%s。" % (value, "经验" if kind == "exp" else "金币"),
                               "res": "supply_%d" % sid, "grade": grade, "sell_price": price, "type": kind, "value": value}
+    # The sweep voucher: a supply of the revive voucher's kind, spent by the battle list's sweeps.
+    supplies["9007"] = {"id": 9007, "name": "扫荡券", "info": "扫荡已三星通关的关卡时消耗。", "res": "supply_9007",
+                        "grade": "green", "sell_price": 1, "type": "revive", "value": 0}
     # The revive voucher: the battle's revive offer spends it before ingots.
     supplies["9006"] = {"id": 9006, "name": "复活券", "info": "战斗中全体阵亡时可用于原地复活。", "res": "supply_9006",
                         "grade": "purple", "sell_price": 0, "type": "revive", "value": 1}

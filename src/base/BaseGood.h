@@ -47,7 +47,8 @@ inline constexpr std::array<std::string_view, 9> kColumns = {
 } // namespace g_enum_n_equipment_add_value
 
 namespace g_enum_s_supply_type {
-// A revive supply (the revive voucher) is spent by the battle's revive offer, never used from the bag.
+// A revive-kind supply is spent by the feature it serves, never used from the bag: the revive voucher by the
+// battle's revive offer, the sweep voucher by the battle list's sweeps.
 enum : int { EXP = 1, GOLD = 2, REVIVE = 3 };
 inline constexpr std::array<std::string_view, 3> kNames = {"exp", "gold", "revive"};
 } // namespace g_enum_s_supply_type

@@ -281,6 +281,7 @@ private:
         checkAchievements(goods);
         checkDailyTasks(goods);
         checkCashCow();
+        checkCampaignRoad();
     }
 
     // The cash cow's price rows run 1, 2, 3 ... in order (the local server offers a use a row, and the popup
@@ -311,6 +312,72 @@ private:
             }
             for (int level = 0; level <= 5; ++level)
                 if (!levels.count(level)) problem("json/vip.json", "expected a row for VIP level " + std::to_string(level));
+        }
+    }
+
+    // What the chapter map, the battle list and the local server's hire list can show: a map
+    // layout per chapter and a slot per stage, a price for every reset of a day, robots of real heroes.
+    void checkCampaignRoad() {
+        constexpr size_t kMapLayouts = 3;    // "ditu_1.json" .. "ditu_3.json" and their elite forms
+        constexpr int kSlotsOnAMap = 7;      // "stage_icon_1" .. "stage_icon_7"
+        constexpr int kResetsADay = 14;
+        if (const Json* t = table("AllChapters.json"); t && t->size() > kMapLayouts)
+            problem("json/AllChapters.json", std::to_string(t->size()) + " chapters, but the map has layouts for " +
+                                                 std::to_string(kMapLayouts));
+        if (const Json* t = table("AllStages.json")) {
+            std::map<int, int> perChapter;
+            for (auto& [key, row] : t->items()) {
+                ++perChapter[initJsonField<int>(row, "chapter", 0)];
+                if (!jsonMember(row, "sortid")) continue; // a stage without a slot is hidden on the map
+                const int slot = initJsonField<int>(row, "sortid", 0);
+                if (slot < 1 || slot > kSlotsOnAMap)
+                    rowProblem("json/AllStages.json", key,
+                               "sortid " + std::to_string(slot) + " is no slot of the map (1 .. 7)");
+            }
+            for (auto [chapter, n] : perChapter)
+                if (n > kSlotsOnAMap)
+                    problem("json/AllStages.json", "chapter " + std::to_string(chapter) + " has " + std::to_string(n) +
+                                                       " stages, more than the map's 7 slots");
+        }
+        if (const Json* t = table("BTElite.json")) {
+            std::map<int, int> costs;
+            for (auto& row : *t) {
+                const int count = initJsonField<int>(row, "count", 0);
+                if (count < 1 || count > kResetsADay || costs.count(count)) {
+                    problem("json/BTElite.json", "row " + (jsonMember(row, "count") ? jsonMember(row, "count")->dump()
+                                                                                    : std::string("without count")) +
+                                                     " is not one of the day's resets 1 .. 14, each once");
+                    continue;
+                }
+                costs[count] = initJsonField<int>(row, "cost", 0);
+                if (costs[count] <= 0) problem("json/BTElite.json", "row " + std::to_string(count) + " costs nothing");
+            }
+            for (int k = 1; k <= kResetsADay; ++k)
+                if (!costs.count(k)) problem("json/BTElite.json", "no price for reset " + std::to_string(k));
+        }
+
+        const std::string file = "server/EmployRobots.json";
+        bool missing = false;
+        std::optional<Json> robots = read(file, &missing);
+        if (missing) {
+            report_.notes.push_back(file + ": missing; the local server offers players' heroes alone");
+            return;
+        }
+        if (!robots) return;
+        if (!robots->is_array()) {
+            problem(file, "expected an array of rows");
+            return;
+        }
+        const std::optional<Ids> heroes = idsIfPresent("AllHeros.json", true);
+        for (size_t i = 0; i < robots->size(); ++i) {
+            const Json& row = (*robots)[i];
+            const std::string name = "robot " + std::to_string(i + 1);
+            if (heroes) {
+                auto id = idText(jsonMember(row, "heroid"));
+                if (!id || !heroes->count(*id)) rowProblem(file, name, "\"heroid\" names no hero of AllHeros.json");
+            }
+            if (initJsonField<std::string>(row, "nick", "").empty()) rowProblem(file, name, "missing \"nick\"");
+            if (initJsonField<int>(row, "level", 0) < 1) rowProblem(file, name, "\"level\" below 1");
         }
     }
 

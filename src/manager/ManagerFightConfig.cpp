@@ -272,15 +272,17 @@ void ManagerFightConfig::sendMsgCurrentFightConfig() {
 
 // --- hiring ---
 
-void ManagerFightConfig::setFriendsData(std::function<void()> callback) {
+void ManagerFightConfig::setFriendsData(std::function<void()> callback, std::function<void()> refused) {
     t_friends_list.clear();
     const std::uint64_t serial = ++n_request_serial;
     std::weak_ptr<int> alive = m_alive;
     sendHttpJson(g_enum_http_api_id::HIRE_FRIENDS, Json::object(),
-                 [this, alive, serial, callback = std::move(callback)](bool ok, const engine::Json& reply) {
+                 [this, alive, serial, callback = std::move(callback),
+                  refused = std::move(refused)](bool ok, const engine::Json& reply) {
                      if (alive.expired()) return;
                      if (!ok) {
                          showRefusal(reply);
+                         if (refused) refused();
                          return;
                      }
                      // Each answer is a whole list: it replaces the one shown, unless an

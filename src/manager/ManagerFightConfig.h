@@ -89,8 +89,9 @@ public:
     // --- hiring ---
     // Asks the server for the friends' heroes for hire ("getEmployFriend"); the
     // reply replaces the friend list, then callback runs once. A refusal shows
-    // its error, leaves the list empty and does not call back.
-    void setFriendsData(std::function<void()> callback = nullptr);
+    // its error, leaves the list empty and runs `refused` instead, so that a
+    // screen that locked its buttons for the request can give them back.
+    void setFriendsData(std::function<void()> callback = nullptr, std::function<void()> refused = nullptr);
     const std::vector<FriendHeroRecord>& getFriendsData() const { return t_friends_list; }
     // The hired hero's portrait for the coming battle's cut-in.
     engine::SpritePtr spr_friend;

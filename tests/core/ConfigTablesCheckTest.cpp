@@ -128,4 +128,43 @@ TEST_F(BrokenTree, RewardsNameGoodsThatResolveAndChainsNameRowsThatExist) {
     EXPECT_EQ(found, expected);
 }
 
+TEST_F(BrokenTree, TheCampaignRoadFitsItsMapsAndPrices) {
+    fs::create_directories(res / "server");
+    write("json/AllChapters.json", R"({"1": {"id": 1}, "2": {"id": 2}, "3": {"id": 3}, "4": {"id": 4}})");
+    std::string stages = "{";
+    for (int k = 1; k <= 8; ++k) // chapter 1 holds eight stages; the eighth in slot 8
+        stages += (k > 1 ? "," : "") + std::string("\"") + std::to_string(100 + k) + "\": {\"id\": " +
+                  std::to_string(100 + k) + ", \"chapter\": 1, \"sortid\": " + std::to_string(k) + "}";
+    write("json/AllStages.json", stages + R"(, "201": {"id": 201, "chapter": 2, "sortid": 1}})");
+    std::string prices = "[";
+    for (int k = 1; k <= 14; ++k)
+        if (k != 9)
+            prices += std::string(prices.size() > 1 ? "," : "") + R"({"count": )" + std::to_string(k) + R"(, "cost": )" +
+                      (k == 5 ? "0" : "20") + "}";
+    write("json/BTElite.json", prices + R"(, {"count": 15, "cost": 20}, {"count": 1, "cost": 20}])");
+    write("json/AllHeros.json", R"({"102": {"id": 102}})");
+    write("server/EmployRobots.json", R"([{"heroid": 102, "level": 3, "nick": "a"}, {"heroid": 999, "level": 0}])");
+    ConfigCheckReport report = checkConfigTables(res.string());
+    std::vector<std::string> expected = {
+        "json/AllChapters.json: 4 chapters, but the map has layouts for 3",
+        "json/AllStages.json 108: sortid 8 is no slot of the map (1 .. 7)",
+        "json/AllStages.json: chapter 1 has 8 stages, more than the map's 7 slots",
+        "json/BTElite.json: row 5 costs nothing",
+        "json/BTElite.json: no price for reset 9",
+        "json/BTElite.json: row 15 is not one of the day's resets 1 .. 14, each once",
+        "json/BTElite.json: row 1 is not one of the day's resets 1 .. 14, each once",
+        "server/EmployRobots.json robot 2: \"heroid\" names no hero of AllHeros.json",
+        "server/EmployRobots.json robot 2: missing \"nick\"",
+        "server/EmployRobots.json robot 2: \"level\" below 1",
+    };
+    std::vector<std::string> found;
+    for (const auto& p : report.problems)
+        if (p.rfind("json/AllChapters", 0) == 0 || p.rfind("json/AllStages", 0) == 0 ||
+            p.rfind("json/BTElite", 0) == 0 || p.rfind("server/EmployRobots", 0) == 0)
+            found.push_back(p);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include "GameMain.h"
 #include "LoadgameUI.h"
 #include "SceneSequence.h"
+#include "SceneSwitcher.h"
 #include "UserData.h"
 #include "dialog/DialogTip.h"
 #include "engine/Clock.h"
@@ -42,7 +43,10 @@
 #include "ui/Login.h"
 #include "ui/Nicknames.h"
 #include "ui/SelectServer.h"
+#include "manager/ManagerLevel.h"
+#include "manager/ManagerWeapon.h"
 #include "ui/level/CampaignBattleListData.h"
+#include "ui/level/PreBattleData.h"
 
 namespace {
 
@@ -188,6 +192,73 @@ void heartbeat() {
     beat.update();
 }
 
+// --- the campaign road: each screen opened at a progress drawn from the reply, then its request sent ---
+
+void roadProgress() {
+    static const long long kProgress[] = {0, 77, 10101, 10103, 10201, 20101, 30701, 999999999};
+    const std::size_t pick = std::hash<std::string>{}(g_reply.body);
+    UserData& user = UserData::getInstance();
+    user.setTopBattleId(kProgress[pick % 8]);
+    user.setTopExtraId(kProgress[(pick / 8) % 8]);
+}
+
+void openScreen(int id, const SceneValue& data) {
+    GameGlobal::getInstance().setCurrentScene(id, data);
+    runFrames(2, 1.0f / 60);
+}
+
+std::shared_ptr<PreBattleData> stageChoice(bool elite) {
+    auto data = std::make_shared<PreBattleData>();
+    data->tStage = ManagerLevel::getInstance().getStagesByKey("101").value_or(Json::object());
+    data->bElite = elite;
+    data->nchapter = 1;
+    data->battlscore = {{"BattleScore", Json::object()}, {"resetBattleSum", {{"10104", {{"sum", 3}}}}}};
+    data->tBattle = {{"id", 10101}, {"name", "1-1-1"}, {"scene", "battle_bg_1"}};
+    return data;
+}
+
+void mapSlot() {
+    roadProgress();
+    openScreen(g_enum_scene_id::SELECT_LEVLE, {});
+    script("tap stage_icon_1");
+}
+
+void listPlay() {
+    roadProgress();
+    openScreen(g_enum_scene_id::COMBAT_LEVLE, stageChoice(false));
+    script("tap play_button");
+}
+
+void eliteReset() {
+    UserData::getInstance().setTopBattleId(10201);
+    UserData::getInstance().setTopExtraId(10105);
+    openScreen(g_enum_scene_id::COMBAT_LEVLE, stageChoice(true));
+    script("tap play_button\ntap sure_button");
+}
+
+void start(bool activity) {
+    roadProgress();
+    auto data = stageChoice(false);
+    if (activity) {
+        data->tStage = {{"id", 103}, {"icon", "stage_icon_1_1"}, {"activities", 1}};
+        data->tBattle = {{"id", 103001}, {"name", "a"}};
+    }
+    data->friendHero = ManagerWeapon::getInstance().createGeneralsByNetData(
+        Json{{"heroid", 102}, {"grade", "white"}, {"star", 1}, {"level", 3}});
+    data->pid = -1;
+    data->nHirePrice = 300;
+    openScreen(g_enum_scene_id::ATTACKCONFIRM, data);
+    script("tap battle_bt");
+}
+
+void campaignStart() {
+    start(false);
+}
+
+void activityStart() {
+    start(true);
+}
+
 struct Word {
     std::string_view word;
     void (*send)();
@@ -209,6 +280,11 @@ const Word kWords[] = {
     {"miLogin", miLogIn},
     {"getActivityLDLimitInfo", activityLimits},
     {"heartbeat", heartbeat},
+    {"getBattleScore_map", mapSlot},
+    {"getEmployFriend_list", listPlay},
+    {"resetEliteCount", eliteReset},
+    {"userDoBattle", campaignStart},
+    {"userDoActivity", activityStart},
 };
 
 const Word& wordOf(std::string_view line) {

@@ -177,5 +177,106 @@ TEST_F(DevServerBattleTest, AnAcceptedActivityCountsTheEntryAndAnswersARecordId)
     EXPECT_EQ(state["openBattle"]["stage"], 103);
 }
 
+// Today, as the server's day number of kThursday.
+constexpr std::int64_t kToday = (kThursday + 8 * 3600) / 86400;
+
+// A player past stage 101's normal battles, so its first elite battle 10104 is open.
+void pastStage101(Json& p) {
+    p["top_battle"] = 10103;
+    p["money"] = 100;
+}
+
+TEST_F(DevServerBattleTest, EliteResetsAreRefusedWithTheirCodes) {
+    struct Case {
+        const char* what;
+        std::int64_t battle;
+        std::function<void(Json&)> change;
+        int code;
+    } cases[] = {
+        {"a normal battle", 10101, pastStage101, 5219},
+        {"an elite battle not reached", 10104, [](Json& p) { p["money"] = 100; }, 5219},
+        {"an elite battle beyond the elite progress", 10204,
+         [](Json& p) {
+             pastStage101(p);
+             p["top_battle"] = 10203;
+         },
+         5219},
+        {"today's fourteen resets bought", 10104,
+         [](Json& p) {
+             pastStage101(p);
+             p["eliteChallenges"] = {{"10104", {{"stage", 101}, {"day", kToday}, {"sum", 3}, {"reset", 14}}}};
+         },
+         9007},
+        {"premium currency one below the first price (20)", 10104,
+         [](Json& p) {
+             pastStage101(p);
+             p["money"] = 19;
+         },
+         4001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Player p = makePlayer(c.change);
+        const Json before = stateOf(p.userId);
+        EXPECT_EQ(send(p, "resetEliteCount", {{"battleId", c.battle}}).value("msg", 0), c.code);
+        EXPECT_EQ(stateOf(p.userId)["money"], before["money"]);
+    }
+}
+
+TEST_F(DevServerBattleTest, AnEliteResetChargesItsRowAndGivesTheDaysChallengesBack) {
+    const Player p = makePlayer([](Json& p) {
+        pastStage101(p);
+        p["eliteChallenges"] = {{"10104", {{"stage", 101}, {"day", kToday}, {"sum", 3}, {"reset", 1}}}};
+    });
+    EXPECT_EQ(send(p, "userDoBattle", {{"battleId", 10104}, {"curSet", 1}}).value("msg", 0), 9007);
+    // The second reset of the day: the price of row 2.
+    const Json reply = send(p, "resetEliteCount", {{"battleId", 10104}});
+    ASSERT_EQ(reply.value("status", 0), 200) << reply.dump();
+    Json state = stateOf(p.userId);
+    EXPECT_EQ(state["money"], 100 - 20);
+    EXPECT_EQ(state["eliteChallenges"]["10104"]["sum"], 0);
+    EXPECT_EQ(state["eliteChallenges"]["10104"]["reset"], 2);
+    const Json score = send(p, "getBattleScore", {{"stage", 101}});
+    EXPECT_EQ(score["resetBattleSum"]["10104"], (Json{{"sum", 0}, {"reset", 2}}));
+    // Three challenges since the reset, then the start is refused again.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(send(p, "userDoBattle", {{"battleId", 10104}, {"curSet", 1}}).value("status", 0), 200) << i;
+    EXPECT_EQ(send(p, "userDoBattle", {{"battleId", 10104}, {"curSet", 1}}).value("msg", 0), 9007);
+
+    // Yesterday's resets do not count today: the first price again.
+    const Player q = makePlayer([](Json& p) {
+        pastStage101(p);
+        p["eliteChallenges"] = {{"10104", {{"stage", 101}, {"day", kToday - 1}, {"sum", 3}, {"reset", 14}}}};
+    });
+    ASSERT_EQ(send(q, "resetEliteCount", {{"battleId", 10104}}).value("status", 0), 200);
+    state = stateOf(q.userId);
+    EXPECT_EQ(state["money"], 100 - 20);
+    EXPECT_EQ(state["eliteChallenges"]["10104"], (Json{{"stage", 101}, {"day", kToday}, {"sum", 0}, {"reset", 1}}));
+}
+
+TEST_F(DevServerBattleTest, RobotsAreOfferedForHireAndTheirFeeIsTakenOnce) {
+    const Player p = makePlayer();
+    const Json offered = send(p, "getEmployFriend", Json::object());
+    ASSERT_TRUE(offered["EmployHero"].is_array()) << offered.dump();
+    ASSERT_EQ(offered["EmployHero"].size(), 3u);
+    for (const Json& robot : offered["EmployHero"]) {
+        EXPECT_EQ(robot["pid"], -1);
+        EXPECT_FALSE(robot["nick"].get<std::string>().empty());
+        EXPECT_EQ(robot["fee"], 100 * robot["level"].get<std::int64_t>());
+        EXPECT_NE(robot["heroid"], 101); // none of them a hero the new player owns
+    }
+    const Json robot = offered["EmployHero"][0];
+    const Json reply = send(p, "userDoBattle",
+                            {{"battleId", 10101}, {"curSet", 1}, {"pid", -1}, {"heroid", robot["heroid"]}, {"isFriend", 2}});
+    ASSERT_EQ(reply.value("status", 0), 200) << reply.dump();
+    const Json state = stateOf(p.userId);
+    EXPECT_EQ(state["gold"], 1000 - robot["fee"].get<std::int64_t>());
+    EXPECT_EQ(state["openBattle"]["hired"]["pid"], -1);
+    EXPECT_EQ(state["openBattle"]["hired"]["isFriend"], 2);
+    // A hero no robot offers is not hired from a robot.
+    EXPECT_EQ(send(p, "userDoBattle", {{"battleId", 10101}, {"curSet", 1}, {"pid", -1}, {"heroid", 101}}).value("msg", 0),
+              7207);
+}
+
 } // namespace
 } // namespace httptest

@@ -252,7 +252,10 @@ TEST_F(FormationGame, HiringOtherPlayersHeroes) {
     settle();
     EXPECT_EQ(calls, 1);
     const auto& hire = sets->getFriendsData();
-    ASSERT_EQ(hire.size(), 2u); // the player's own posted hero is not offered back
+    // The player's own posted hero is not offered back; the local server's three robots follow the players.
+    ASSERT_EQ(hire.size(), 5u);
+    for (std::size_t i = 2; i < hire.size(); ++i)
+        EXPECT_EQ(hire[i].pid, -1) << i;
     EXPECT_EQ(hire[0].heroid, 104);
     EXPECT_EQ(hire[0].nick, "白鹭");
     EXPECT_EQ(hire[0].pid, bob.userId);
@@ -268,23 +271,26 @@ TEST_F(FormationGame, HiringOtherPlayersHeroes) {
     sets->setFriendsData([&] { ++calls; });
     settle();
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(sets->getFriendsData().size(), 2u);
+    EXPECT_EQ(sets->getFriendsData().size(), 5u);
 
-    // A refusal shows its error, leaves the list empty and calls nobody back.
+    // A refusal shows its error, leaves the list empty and runs only the refusal's callback.
     game->server().scriptFault("getEmployFriend", Fault::refuse(5204), 1);
-    sets->setFriendsData([&] { ++calls; });
+    int refusals = 0;
+    sets->setFriendsData([&] { ++calls; }, [&] { ++refusals; });
     settle();
     EXPECT_EQ(calls, 3);
+    EXPECT_EQ(refusals, 1);
     EXPECT_TRUE(sets->getFriendsData().empty());
     EXPECT_EQ(toasts(), (std::vector<std::string>{"错误"}));
 
-    // Nobody offering anything: an empty list, and the callback once.
+    // No player offering anything: the robots alone, and the callback once.
     theirs["employInfo"]["heros"] = {{"hero_id_1", 0}, {"hero_id_2", 0}};
     seed(bob, theirs);
     sets->setFriendsData([&] { ++calls; });
     settle();
     EXPECT_EQ(calls, 4);
-    EXPECT_TRUE(sets->getFriendsData().empty());
+    ASSERT_EQ(sets->getFriendsData().size(), 3u);
+    EXPECT_EQ(sets->getFriendsData()[0].pid, -1);
 }
 
 TEST_F(FormationGame, TheGarrison) {
@@ -338,7 +344,7 @@ TEST_F(FormationGame, TheGarrison) {
     auto& theirs = ManagerFightConfig::getInstance();
     theirs.setFriendsData();
     settle();
-    ASSERT_EQ(theirs.getFriendsData().size(), 2u);
+    ASSERT_EQ(theirs.getFriendsData().size(), 2u + 3u); // and the local server's three robots
     EXPECT_EQ(theirs.getFriendsData()[0].heroid, 101);
     EXPECT_EQ(theirs.getFriendsData()[1].heroid, 102);
     EXPECT_EQ(theirs.getFriendsData()[1].nick, "阿岚");
@@ -354,7 +360,7 @@ TEST_F(FormationGame, AnswersAfterTheManagerIsGoneDoNothing) {
     int calls = 0;
     sets->setChangeListIndex(1, 2, 102);
     sets->sendMsgCurrentFightConfig();
-    sets->setFriendsData([&] { ++calls; });
+    sets->setFriendsData([&] { ++calls; }, [&] { ++calls; });
     sets->sendGeneralsData(101, true, [&] { ++calls; });
     clearLoginData(); // the logout clean-up drops the managers
     EXPECT_FALSE(g_managerfinghtconfig);

@@ -4,11 +4,13 @@
 #include "base/BaseGenerals.h"
 #include "base/RewardBundle.h"
 #include "engine/Json.h"
+#include "manager/ManagerLevel.h"
 #include "manager/ManagerWeapon.h"
 #include "scene/BaiLong.h"
 #include "scene/BattleSettlement.h"
 #include "scene/BattleStartData.h"
 #include "ui/hero/GeneralsDetailsData.h"
+#include "ui/level/PreBattleData.h"
 
 namespace screens_test {
 
@@ -54,6 +56,35 @@ const std::vector<ScreenSample>& screenSamples() {
          }},
         // With the notice flag the login hands over: the newest notice opens over the page.
         {g_enum_scene_id::HOME_PAGE_SCENE, [] { return SceneValue(true); }},
+        // The hire choice of stage 101's first battle, with whatever the hire list holds (the robots).
+        {g_enum_scene_id::SELECT_Friend,
+         [] {
+             auto data = std::make_shared<PreBattleData>();
+             data->tStage = {{"id", 101}, {"name", "1-1"}, {"icon", "stage_101"}};
+             data->tBattle = {{"id", 10101}, {"name", "1-1-1"}};
+             return SceneValue(data);
+         }},
+        // The confirmation of stage 101's first battle without a hire.
+        {g_enum_scene_id::ATTACKCONFIRM,
+         [] {
+             auto data = std::make_shared<PreBattleData>();
+             data->tStage = {{"id", 101}, {"name", "1-1"}, {"icon", "stage_101"}};
+             data->tBattle = {{"id", 10101}, {"name", "1-1-1"}, {"info", ""}};
+             data->star = 2;
+             data->score = 1200;
+             return SceneValue(data);
+         }},
+        // Stage 101's battle list as the chapter map opens it for a new player.
+        {g_enum_scene_id::COMBAT_LEVLE,
+         [] {
+             auto data = std::make_shared<PreBattleData>();
+             data->tStage = ManagerLevel::getInstance().getStagesByKey("101").value_or(engine::Json::object());
+             data->nchapter = 1;
+             data->battlscore = {{"BattleScore", engine::Json::object()}, {"resetBattleSum", engine::Json::object()}};
+             return SceneValue(data);
+         }},
+        // The chapter map as the home page opens it.
+        {g_enum_scene_id::SELECT_LEVLE},
         {g_enum_scene_id::WEAPON_CONFING_INFO},
         {g_enum_scene_id::GENERALS_LIST},
         {g_enum_scene_id::BACKPACK},

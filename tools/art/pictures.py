@@ -532,6 +532,10 @@ def goods_icon(kind, res, grade):
         s.rect(22, 70, 52, 10, rx=5, fill=WOOD[0], width=2.5)
         for y in (38, 48, 58):
             s.line([(32, y), (64, y)], stroke=color, width=3)
+    elif res == "supply_9007":  # the sweep voucher: a ticket with a torn edge and a sword stamp
+        s.path("M18,30 L78,30 L78,44 Q72,50 78,56 L78,70 L18,70 L18,56 Q24,50 18,44 Z", fill="#f4e8c8", width=2.5)
+        s.line([(34, 32), (34, 68)], stroke=color, width=2)
+        weapon_glyph(s, "sword", 56, 50, 0.9)
     elif kind == "revive":
         revive_feather(s, 48, 50, 1.0)
     else:  # supply
@@ -638,6 +642,7 @@ def pictures():
     for n in ELEMENTS:
         out.append(("icons/generalsProperty/%s.png" % n, element_icon(n)))
         out.append(("icons/generalsProperty/home_card_background_%s.png" % n, card_back(n)))
+    out.append(("ui/mapcloud.png", cloud(360, 140, 7)))
     for c in CAMPS:
         out.append(("icons/generalsProperty/%s.png" % c, camp_icon(c)))
     for k in ("sword", "spear", "fan", "bow"):

@@ -100,8 +100,8 @@ struct Hire {
     Json entry;  // what the open battle keeps of it
 };
 
-// The hired hero the body names: another account's posted hero, or the player's own garrison
-// hero. Nothing asked: asked false. Asked but not such a hero: a record that is null.
+// The hired hero the body names: another account's posted hero, a robot's (pid -1), or the
+// player's own garrison hero. Nothing asked: asked false. Asked but not such a hero: a record that is null.
 Hire findHire(RequestContext& c) {
     Hire hire;
     const auto heroId = intField(c.data, "heroid");
@@ -109,6 +109,18 @@ Hire findHire(RequestContext& c) {
     if (!heroId && !pid) return hire;
     hire.asked = true;
     if (!heroId || !pid || *heroId <= 0) return hire;
+    if (*pid == kRobotPid) {
+        for (const Json& robot : robotRecords(c.server)) {
+            if (intOr(robot, "heroid", 0) != *heroId) continue;
+            hire.record = robot;
+            hire.entry = Json{{"pid", *pid},
+                              {"heroid", *heroId},
+                              {"isFriend", intField(c.data, "isFriend").value_or(0)},
+                              {"fee", hireFee(robot)}};
+            break;
+        }
+        return hire;
+    }
     Account* owner = c.accounts.findById(*pid);
     if (!owner || !owner->player.is_object()) return hire;
     const std::vector<std::int64_t> posted = postedHeroes(owner->player);

@@ -63,6 +63,12 @@ void grantReward(const DevServer& server, Json& player, std::int64_t gold, std::
 // What hiring a hero record costs: a hundred gold a level (the roster's words offer it at that fee).
 long long hireFee(const Json& hero);
 
+// The owner id of a robot's hero for hire: no account stands behind it.
+inline constexpr std::int64_t kRobotPid = -1;
+// The robots' heroes for hire (res/server/EmployRobots.json), each a full hero record with the
+// robot's `nick` and `pid` -1, built from the hero tables; rows naming no hero are left out.
+std::vector<Json> robotRecords(const DevServer& server);
+
 // The account's stamina now, the points regenerated since it was last stored credited into the state.
 std::int64_t currentStamina(const DevServer& server, Json& player, std::int64_t now);
 

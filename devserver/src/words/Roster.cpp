@@ -92,7 +92,8 @@ Json setCurHeroSet(RequestContext& c) {
     return Json::object();
 }
 
-// Every other player's posted heroes, in user id order.
+// Every other player's posted heroes, in user id order, then the robots, so that a new
+// player alone on the server still has someone to hire.
 Json getEmployFriend(RequestContext& c) {
     Json offered = Json::array();
     for (Account* other : c.accounts.all()) {
@@ -107,6 +108,10 @@ Json getEmployFriend(RequestContext& c) {
             hero["pid"] = other->userId;
             offered.push_back(std::move(hero));
         }
+    }
+    for (Json robot : robotRecords(c.server)) {
+        robot["fee"] = hireFee(robot);
+        offered.push_back(std::move(robot));
     }
     return Json{{"EmployHero", std::move(offered)}};
 }
@@ -147,6 +152,26 @@ long long hireFee(const Json& hero) {
     long long l = level != hero.end() && level->is_number_integer() ? wholeNumber(*level, 1) : 1;
     if (l == 0) l = 70; // a record's level 0 is the top level
     return mulClamped(100, l < 1 ? 1 : l);
+}
+
+std::vector<Json> robotRecords(const DevServer& server) {
+    std::vector<Json> robots;
+    const Json& table = resTable(server, "server/EmployRobots.json");
+    if (!table.is_array()) return robots;
+    for (const Json& row : table) {
+        if (!row.is_object()) continue;
+        const std::int64_t heroId = row.contains("heroid") ? wholeNumber(row["heroid"], 0) : 0;
+        const std::int64_t level = row.contains("level") ? wholeNumber(row["level"], 1) : 1;
+        const std::int64_t star = row.contains("star") ? wholeNumber(row["star"], 1) : 1;
+        const Json& heroes = resTable(server, "json/AllHeros.json");
+        if (heroId <= 0 || !heroes.is_object() || !heroes.contains(std::to_string(heroId))) continue;
+        Json hero = heroRecord(server, heroId, star < 1 ? 1 : star, level < 1 ? 1 : level);
+        if (!hero.is_object()) continue;
+        hero["nick"] = row.contains("nick") && row["nick"].is_string() ? row["nick"] : Json("");
+        hero["pid"] = kRobotPid;
+        robots.push_back(std::move(hero));
+    }
+    return robots;
 }
 
 void registerRosterWords(DevServer& server) {
