@@ -591,6 +591,8 @@ bool BattleStageScene::onRiposteTouch(const std::vector<engine::Vec2>& touches) 
     const auto p = touches.front();
     const auto origin = riposteButtonLayer->getPosition();
     const auto size = riposteButtonLayer->getContentSize();
+    // A hit area taken away (0 x 0) takes no touch, not even on its corner.
+    if (size.width <= 0 || size.height <= 0) return false;
     const bool inside = p.x >= origin.x && p.x <= origin.x + size.width && p.y >= origin.y &&
                         p.y <= origin.y + size.height;
     if (!inside || !player->getIsParry()) return false;

@@ -186,6 +186,7 @@ TEST_F(BattleTutorialTest, OnlyOneRiposteFromStepNineteen) {
     loopFrame();
     battle->player->setIsParry(true);
     EXPECT_FALSE(battle->onRiposteTouch({inside})) << "the hit area is gone";
+    EXPECT_FALSE(battle->onRiposteTouch({origin})) << "not even on its corner";
 }
 
 TEST_F(BattleTutorialTest, TheKillRewardAdvancesOnlyAtTheScriptedKills) {
