@@ -34,6 +34,7 @@
 #include "platform/PlatformBridge.h"
 #include "sound/Sound.h"
 #include "ui/InventoryHooks.h"
+#include "ui/hero/EquipmentHooks.h"
 #include "ui/RewardHooks.h"
 #include "ui/SelectServer.h"
 #include "ui/TopInfo.h"
@@ -219,6 +220,7 @@ void runStartUp() {
     setBackKeyHandle(titleScene);
     installRewardHooks();
     installInventoryHooks();
+    installEquipmentHooks();
 
     // 10. Shorter than any frame: the scheduler fires it once a frame, whatever scene is up.
     director.getScheduler().schedule(schduleGlobal, nullptr, 0.001f, false, "schduleGlobal");

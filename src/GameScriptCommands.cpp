@@ -12,6 +12,7 @@
 #include "dialog/DialogTip.h"
 #include "engine/HttpClient.h"
 #include "engine/ScriptRunner.h"
+#include "manager/ManagerGuide.h"
 #include "scene/AutoFight.h"
 
 namespace {
@@ -27,6 +28,21 @@ std::string sceneText(int id) {
 }
 
 // A scene id by number or by name.
+std::optional<int> parseWhole(const std::string& text) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return v;
+    return std::nullopt;
+}
+
+// "guide 1001 step 3", or "no guide".
+std::string guideText() {
+    if (!g_managerguide || !g_managerguide->isGuideDoing()) return "no guide";
+    const BaseGuide* step = g_managerguide->getGuideStepCurent();
+    if (!step) return "a guide before its first step";
+    return "guide " + std::to_string(step->getId()) + " step " + std::to_string(step->getStepIndex());
+}
+
 std::optional<int> parseSceneId(const std::string& text) {
     int id = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
@@ -109,6 +125,38 @@ void registerGameScriptCommands(engine::ScriptRunner& runner) {
         const int current = GameGlobal::getInstance().getCurrentSceneId();
         if (current == *wanted) return true;
         failure = "expect-scene: expected scene " + sceneText(*wanted) + ", found " + sceneText(current);
+        return false;
+    });
+    // "guide-next": the tutorial advances on the running scene, as a screen's hook or the battle's
+    // tutorial point would call it (for scripts that look at a step the screens cannot yet reach).
+    runner.registerCommand("guide-next", [](engine::ScriptRunner& r, const std::string&, std::string& failure) {
+        if (!g_managerguide) {
+            failure = "guide-next: no tutorial manager (before a login)";
+            return false;
+        }
+        g_managerguide->nextGuideStep(GameGlobal::getInstance().getCurrentScene());
+        r.runFrames(1);
+        return true;
+    });
+    // "expect-guide ID STEP": that guide runs at that step; "expect-guide none": no guide runs.
+    runner.registerCommand("expect-guide", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        const bool doing = g_managerguide && g_managerguide->isGuideDoing();
+        if (args == "none") {
+            if (!doing) return true;
+            failure = "expect-guide: expected no guide, found " + guideText();
+            return false;
+        }
+        const auto space = args.find(' ');
+        std::optional<int> id = parseWhole(args.substr(0, space));
+        std::optional<int> step = space == std::string::npos ? std::nullopt : parseWhole(args.substr(space + 1));
+        if (!id || !step) {
+            failure = "expect-guide: expected \"ID STEP\" or \"none\", found " + quoted(args);
+            return false;
+        }
+        const BaseGuide* cur = doing ? g_managerguide->getGuideStepCurent() : nullptr;
+        if (cur && cur->getId() == *id && cur->getStepIndex() == *step) return true;
+        failure = "expect-guide: expected guide " + std::to_string(*id) + " step " + std::to_string(*step) +
+                  ", found " + guideText();
         return false;
     });
     runner.registerCommand("wait-scene", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {

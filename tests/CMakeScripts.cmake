@@ -111,12 +111,13 @@ if "$0" "$2" "$out/bad.csb"; then echo "faulty source accepted"; exit 1; fi
 ]=] $<TARGET_FILE:layout-compile> ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/layouts/login.json
     ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bad-res/ui/broken.json ${CMAKE_CURRENT_BINARY_DIR})
 
-# A new player end to end: the client headless against velmora-devserver on free ports, the server told to
-# refuse the second heartbeat with 4004 (a login elsewhere). The session bus is left out, so no keyring is asked.
+# A new player (past the tutorial battle, which the guide suite covers) end to end: the client headless against
+# velmora-devserver on free ports, the server told to refuse the second heartbeat with 4004 (a login
+# elsewhere). The session bus is left out, so no keyring is asked.
 add_test(NAME velmora.new_player_against_devserver
          COMMAND sh -c [=[
 work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --fault heartbeat:4004:1 >"$work/server.log" 2>&1 &
+"$0" --port 0 --directory-port 0 --new-player-guide 100000000 --fault heartbeat:4004:1 >"$work/server.log" 2>&1 &
 server=$!
 i=0
 until grep -q 'game-port=' "$work/server.log"; do
@@ -142,7 +143,7 @@ set_tests_properties(velmora.new_player_against_devserver PROPERTIES TIMEOUT 120
 add_test(NAME velmora.directory_down_against_devserver
          COMMAND sh -c [=[
 work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --fault heartbeat:4004 >"$work/server.log" 2>&1 &
+"$0" --port 0 --directory-port 0 --new-player-guide 100000000 --fault heartbeat:4004 >"$work/server.log" 2>&1 &
 server=$!
 i=0
 until grep -q 'game-port=' "$work/server.log"; do
@@ -237,6 +238,52 @@ exit $status
 ]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${VELMORA_SCRIPT_DATA}/details.txt
     ${VELMORA_SCRIPT_DATA}/details-state.json)
 set_tests_properties(velmora.hero_details_against_devserver PROPERTIES TIMEOUT 120)
+
+# The hero equipment popups as a player uses them: the client headless against velmora-devserver on a prepared
+# state (tests/script/data/equip-state.json), the second skill upgrade refused; then the server's state holds
+# the pieces put on, the skill raised once, the gold each step took, the summoned hero and one skill task.
+add_test(NAME velmora.hero_equipment_against_devserver
+         COMMAND sh -c [=[
+work=$(mktemp -d) || exit 1
+cp "$3" "$work/state.json"
+"$0" --port 0 --directory-port 0 --state "$work/state.json" --fault upHeroSkill:7201:1 >"$work/server.log" 2>&1 &
+server=$!
+i=0
+until grep -q 'game-port=' "$work/server.log"; do
+  i=$((i + 1))
+  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
+  sleep 0.05
+done
+game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
+directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
+env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
+    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
+    "$1" --headless --script "$2"
+status=$?
+kill $server
+wait $server
+if [ $status -eq 0 ]; then
+  python3 - "$work/state.json" <<'PY' || status=1
+import json, sys
+player = json.load(open(sys.argv[1]))["accounts"][0]["player"]
+hero, props = player["heros"]["104"], player["props"]
+problems = []
+if hero["grade"] != "green" or hero["equipment_1"] != 20212: problems.append("104's green piece not made and put on")
+if hero["skill_1"] != 2: problems.append("104's first skill not raised exactly once")
+if player["gold"] != 20000 - 125 - 200 - 600: problems.append("gold %s" % player["gold"])
+if player["skillPoint"] != 9: problems.append("skill points %s" % player["skillPoint"])
+if "102" not in player["heros"]: problems.append("102 not summoned")
+if props: problems.append("goods left: %s" % props)
+if sum(player.get("taskProgress", {}).values()) != 1: problems.append("not one skill task counted")
+print("\n".join(problems))
+sys.exit(1 if problems else 0)
+PY
+fi
+rm -rf "$work"
+exit $status
+]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${VELMORA_SCRIPT_DATA}/equip.txt
+    ${VELMORA_SCRIPT_DATA}/equip-state.json)
+set_tests_properties(velmora.hero_equipment_against_devserver PROPERTIES TIMEOUT 120)
 
 # A new player's claims end to end: the client headless against velmora-devserver, new players past the
 # tutorial, the first heartbeat refused with 4004 so that a second account follows in the same run.

@@ -14,6 +14,7 @@
 #include "data/ConfigTablesCheck.h"
 #include "data/EnemyDataCheck.h"
 #include "data/GeneratedFilesCheck.h"
+#include "data/GuideDataCheck.h"
 #include "data/NamedFilesCheck.h"
 #include "data/PlayerDataCheck.h"
 #include "data/RecordsCheck.h"
@@ -146,6 +147,13 @@ size_t checkHeroScreens(const fs::path& res, Problems& problems) {
     return screenLayoutFileCount();
 }
 
+// The guide table against the tutorial machine and the layouts it points into.
+size_t checkGuideData(const fs::path& res, Problems& problems) {
+    auto found = checkGuideTable(res.string());
+    problems.insert(problems.end(), found.begin(), found.end());
+    return 1;
+}
+
 // Sounds: every one a table or the code names has its file, and each generated file is current.
 size_t checkSoundFiles(const fs::path& res, Problems& problems) {
     SoundCheckReport report = checkSounds(res.string());
@@ -161,6 +169,7 @@ const Checker kCheckers[] = {
     {"generated files", checkGenerated},
     {"hero screen files", checkHeroScreens},
     {"named sounds", checkSoundFiles},
+    {"guide table", checkGuideData},
 };
 
 } // namespace

@@ -80,6 +80,15 @@ def slot(s):
              zOrder=4),
         node("LoadingBar", "energybar%d_gai_lan" % s, [80, 16], size=[104, 6], image=HUD + "slot_energy.png",
              value=0, zOrder=4),
+        # The weapon-advantage mark (the skill system hangs its looping "kezhi" in it) and the full
+        # meter's glow holder, both over the avatar.
+        node("ImageView", "attack_large_%d_gai" % s, [132, 86], size=[40, 40], image=HUD + "absorb_mark.png",
+             zOrder=6, visible=False),
+        node("Layout", "light_%d_gai" % s, [80, 80], size=[0, 0], zOrder=6),
+        node("ImageView", "skill_buffer_attack_%d" % s, [22, 48], size=[24, 24], image=HUD + "buff_up.png",
+             zOrder=6, visible=False),
+        node("ImageView", "skill_buffer_defense_%d" % s, [138, 48], size=[24, 24], image=HUD + "buff_guard.png",
+             zOrder=6, visible=False),
         text("wujiangmingzi_%d" % s, [70, -4], "", 18, anchor=[0.5, 0.5]),
         text("pinjie_%d" % s, [128, -4], "", 18, anchor=[0, 0.5]),
         node("ImageView", "xing_bj_%d" % s, [60, 14], size=[84, 18], image=HUD + "star_bg.png", visible=False),
@@ -115,14 +124,28 @@ def counters():
             node("ImageView", "combo_boost_20", [90, 25], size=[160, 40], image=HUD + "combo_boost_20.png",
                  visible=False),
         ]),
-        # The buff name tip's template: the skill system clones it for each tip.
-        node("ImageView", "Image_274", [360, 640], size=[240, 44], image=HUD + "buff_tip.png", visible=False),
+        # The buff name tip's template: the skill system clones it for each tip. The four offset
+        # copies of the label draw its outline in the tip's flashing colours.
+        node("ImageView", "Image_274", [360, 560], size=[300, 52], image=HUD + "buff_tip.png", visible=False,
+             children=[text("Label_275_%d" % k, [150 + dx, 26 + dy], "", 28, [255, 255, 255])
+                       for k, (dx, dy) in enumerate([(-2, 0), (2, 0), (0, -2), (0, 2)], 1)]
+             + [text("Label_275", [150, 26], "", 28, GOLD)]),
     ]
+
+
+def buff_rows():
+    # 13 icons a side: the heroes' row just above the field's bottom line, at the hero's feet;
+    # the monster's between the counters and its panel.
+    def row(prefix, y):
+        return [node("ImageView", "%s%d" % (prefix, i), [40 + 40 * (i - 1), y], size=[36, 36],
+                     image=HUD + "buff_slot.png", visible=False) for i in range(1, 14)]
+    return row("wujiang_", 528) + row("guai_", 1140)
 
 
 def hud():
     return node("Layout", "zhandouzhong_1", size=[720, 1280],
-                children=[monster_panel()] + hero_bar() + [slot(s) for s in range(1, 5)] + controls() + counters())
+                children=[monster_panel()] + hero_bar() + [slot(s) for s in range(1, 5)] + controls() + counters()
+                + buff_rows())
 
 
 def button(name, pos, image, label):
@@ -151,6 +174,36 @@ def give_up_confirm():
                                ])])
 
 
+def skill_name_banner():
+    # The cut-in's banner: the scene anchors it at its centre just above the field's bottom line.
+    return node("Layout", "skill_2", size=[720, 120], children=[
+        node("ImageView", "skill_banner", [360, 60], size=[720, 110], image=HUD + "skill_banner.png"),
+        text("skill_name", [360, 60], "", 48, GOLD),
+    ])
+
+
+def buff_list():
+    return node("Layout", "buff_zhandouzhong_1", size=[720, 1280], backgroundColor=[0, 0, 0, 150],
+                touchEnabled=True, children=[
+                    node("ImageView", "buff_zhandou_bj", [360, 640], size=[640, 900], image=DIALOG, scale9=True),
+                    text("dangqian_name", [360, 1050], "", 34, GOLD),
+                    node("ListView", "ListView_6", [60, 300], size=[600, 700], itemMargin=6,
+                         direction="vertical"),
+                    button("buff_jixugame", [360, 230], SURE, "继续游戏"),
+                ])
+
+
+def buff_list_line():
+    return node("Layout", "buff_zhandouzhong_2", size=[600, 130], children=[
+        node("ImageView", "buff_icon", [56, 65], size=[80, 80], image=HUD + "buff_slot.png"),
+        text("jineng_name", [116, 100], "", 26, GOLD, anchor=[0, 0.5]),
+        text("jinengz_shuoming", [116, 50], "", 20, CREAM, anchor=[0, 0.5], size=[360, 56]),
+        text("shengyu", [500, 100], "剩余", 20, CREAM, anchor=[0.5, 0.5]),
+        text("number", [500, 60], "0", 30, GOLD, anchor=[0.5, 0.5]),
+        text("miao", [550, 60], "秒", 20, CREAM, anchor=[0.5, 0.5]),
+    ])
+
+
 def write(path, tree):
     write_json(path, tree, indent=2)
 
@@ -159,3 +212,6 @@ if __name__ == "__main__":
     write("res/ui/zhandouzhong_1.layout.json", hud())
     write("res/pavoui/pause_1.ExportJson", pause_menu())
     write("res/pavoui/two_give_up.ExportJson", give_up_confirm())
+    write("res/ui/skill_2.json", skill_name_banner())
+    write("res/ui/buff_zhandouzhong_1.json", buff_list())
+    write("res/ui/buff_zhandouzhong_2.json", buff_list_line())

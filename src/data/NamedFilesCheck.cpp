@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 
 #include "GameGlobal.h"
@@ -9,6 +10,7 @@
 #include "LoadGameData.h"
 #include "ResPath.h"
 #include "base/BaseGenerals.h"
+#include "base/BaseSkillPackage.h"
 #include "game/DamageDigit.h"
 #include "engine/FileUtils.h"
 #include "engine/anim/AnimationData.h"
@@ -167,7 +169,54 @@ void skillAnimation(Check& c, std::string_view table, const std::string& id, con
     }
 }
 
+// The hero skeletons by hero id, as the battle plays them.
+std::vector<std::pair<std::string, std::shared_ptr<const engine::anim::AnimationSet>>> heroSkeletons(Check& c) {
+    std::vector<std::pair<std::string, std::shared_ptr<const engine::anim::AnimationSet>>> out;
+    c.rows(T::ALL_HEROS, [&](std::string_view, const std::string& id, const Json& row) {
+        HeroNames h;
+        h.s_armature_skin_name = text(row, "skin");
+        if (h.s_armature_skin_name.empty()) return;
+        if (auto data = descriptorOf(getResPathStringGeneralsOsselJson(h), true)) out.push_back({id, data});
+    });
+    return out;
+}
+
 void skills(Check& c) {
+    // Every hero can field any active skill (the tutorial heroes borrow theirs), so each
+    // skeleton must hold every cast animation an active skill names.
+    const auto skeletons = heroSkeletons(c);
+    std::map<long long, int> effectTypes;
+    c.rows(T::SKILL_EFFECT_INFO, [&](std::string_view, const std::string&, const Json& row) {
+        effectTypes[initJsonField<long long>(row, "effect_id", 0)] = initJsonField<int>(row, "effect_type", 0);
+    });
+    c.rows(T::SKILL_BASE_INFO, [&](std::string_view table, const std::string&, const Json& row) {
+        const std::string id = std::to_string(initJsonField<long long>(row, "skill_id", 0));
+        if (initJsonField<int>(row, "skill_type", 0) != 1) return;
+        const std::string where = std::string(table) + " " + id + ": ";
+        const std::string cast = text(row, "generals_armature");
+        if (!cast.empty())
+            for (const auto& [hero, data] : skeletons)
+                if (!data->findClip(cast))
+                    c.lines.push_back(where + "its cast animation '" + cast + "' is missing from hero " + hero +
+                                      "'s skeleton");
+        // A skill that counts its hits plays one movement per count of its level.
+        bool counts = false;
+        for (const char* k : {"effect_id1", "effect_id2", "effect_id3"}) {
+            auto it = effectTypes.find(initJsonField<long long>(row, k, 0));
+            counts = counts || (it != effectTypes.end() &&
+                                it->second == g_enum_n_skill_effect_type::GENERALS_ATTACK_COUNT_AND_ENEMY_HURT_POINT_REDUCE);
+        }
+        const std::string anim = text(row, "generals_effect");
+        if (!counts || anim.empty()) return;
+        auto data = descriptorOf(getResPathStringSkillEffectArmature(anim) + ".ExportJson", false);
+        if (!data) return;
+        for (int n = 5; n <= 12; ++n)
+            if (!data->findClip("wanjian_" + std::to_string(n))) {
+                c.lines.push_back(where + "its animation '" + anim + "' has no movement 'wanjian_" +
+                                  std::to_string(n) + "'");
+                break;
+            }
+    });
     c.rows(T::SKILL_BASE_INFO, [&](std::string_view table, const std::string&, const Json& row) {
         const std::string id = std::to_string(initJsonField<long long>(row, "skill_id", 0));
         // An active skill acts and sounds at its animation's frame events; a passive one with an
@@ -226,6 +275,13 @@ void battleArmatures(Check& c) {
         {"res/pavoui/zhandouzhong/fangyu.ExportJson", "fangyuani", {}},
         {"res/armature/ui/zhandoushengli.ExportJson", "game_win", {}},
         {"res/armature/ui/zhandoushibai.ExportJson", "game_fail", {}},
+        // The active-skill cut-in, the hero switch and the full meter's glow.
+        {"res/armature/skill/battleScene/skill_fullfill.ExportJson", "Animation1", {}},
+        {"res/armature/skill/battleScene/strokes_1.ExportJson", "strokes", {}},
+        {"res/armature/skill/battleScene/skill_halo.ExportJson", "strokes", {}},
+        {"res/armature/skill/battleScene/kezhi.ExportJson", "Animation1", {}},
+        {"res/armature/skill/battleScene/change_weapon.csb", "change_weapons", {}},
+        {"res/armature/skill/battleScene/change_weapon_2.ExportJson", "", {"guanjianzhen"}},
     };
     for (const Wanted& w : kWanted) {
         const std::string where = std::string("battle set-up: '") + w.file + "'";
@@ -234,16 +290,28 @@ void battleArmatures(Check& c) {
             continue;
         }
         auto data = descriptorOf(w.file, false);
-        const engine::anim::Clip* clip = data ? data->findClip(w.movement) : nullptr;
+        // No movement named: the first one plays.
+        const engine::anim::Clip* clip = !data                 ? nullptr
+                                         : *w.movement == '\0' ? (data->clips.empty() ? nullptr : &data->clips.front())
+                                                               : data->findClip(w.movement);
         if (!clip) {
-            c.lines.push_back(where + " has no movement '" + w.movement + "'");
+            c.lines.push_back(where + " has no movement '" + (*w.movement ? w.movement : "(first)") + "'");
             continue;
         }
         for (const auto& e : w.events)
             if (std::none_of(clip->events.begin(), clip->events.end(),
                              [&](const engine::anim::ClipEvent& ce) { return ce.name == e; }))
-                c.lines.push_back(where + " movement '" + w.movement + "' has no frame event '" + e + "'");
+                c.lines.push_back(where + " movement '" + clip->name + "' has no frame event '" + e + "'");
     }
+}
+
+// The frame lists the battle-scene animations bind their pictures through.
+void battleSheets(Check& c) {
+    for (const char* f : {"res/armature/skill/battleScene/skill_fullfill0.plist",
+                          "res/armature/skill/battleScene/skill_fullfill0.png",
+                          "res/armature/skill/battleScene/change_weapon_20.plist"})
+        if (!engine::FileUtils::getInstance().isFileExist(f))
+            c.lines.push_back(std::string("battle set-up: '") + f + "' does not exist");
 }
 
 void goods(Check& c) {
@@ -296,6 +364,7 @@ std::vector<std::string> checkNamedFiles() {
     skills(c);
     battleScenes(c);
     battleArmatures(c);
+    battleSheets(c);
     goods(c);
     fixedFiles(c);
     return c.lines;

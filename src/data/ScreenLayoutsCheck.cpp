@@ -72,6 +72,10 @@ std::vector<std::string> battleSlot(int s) {
     const std::string n = std::to_string(s);
     std::vector<std::string> out = {"weapon_group_" + n + "_gai",
                                     "avatar_" + n + "_gai",
+                                    "attack_large_" + n + "_gai",
+                                    "light_" + n + "_gai",
+                                    "skill_buffer_attack_" + n,
+                                    "skill_buffer_defense_" + n,
                                     "avatar_wp_00" + n + "_gai",
                                     "avatar_wp_bg_" + n + "_gai",
                                     "Attribute_" + n + "_gai",
@@ -89,9 +93,55 @@ std::vector<std::string> battleSlot(int s) {
     return out;
 }
 
+// The hero equipment popups' repeated names: skill icons, material panels, battle rows.
+std::vector<std::string> skillUpNames() {
+    std::vector<std::string> out = {"Skill_points_table", "canvas_skill", "Label_40", "points_num_Sk", "time_skill",
+                                    "points_full_wordSK", "name_skill", "LV_num_skill", "skill_explain_sk",
+                                    "next_level_explainsk", "coin", "skill_up_Button", "Button_buy_SK", "no_button_sk"};
+    for (int i = 1; i <= 4; ++i) {
+        const std::string n = std::to_string(i);
+        out.insert(out.end(), {"icon_skill" + n + "_sk", "Shadow_sk0" + n, "skill_red_rightsk0" + n});
+    }
+    return out;
+}
+
+std::vector<std::string> synthesisNames() {
+    std::vector<std::string> out = {"military_officer_equip_bg_1", "equip_synthesis_canvas_1", "Equipment_01es_1",
+                                    "Equipment_02es", "Equipment_name_word_1", "number_es_01_1", "number_es_02_1",
+                                    "HP_plus_wordes_1", "spend_number_es", "wear_Button_es", "back_buttones1",
+                                    "Button_noes1", "Button_synthesis_es"};
+    const char* words[] = {"one", "two", "three", "four"};
+    for (int k = 1; k <= 4; ++k) {
+        const std::string w = words[k - 1];
+        out.push_back("Panel_" + w + "_les");
+        for (int j = 1; j <= k; ++j) {
+            const std::string s = "0" + std::to_string(j) + "es" + w;
+            out.insert(out.end(), {"Equipment_son_" + s, "have_number_" + s, "need_number_" + s});
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> dropSourceNames() {
+    std::vector<std::string> out = {"military_officer_equip_bg_2", "equip_synthesis_canvas_2", "military_officer_equip_2",
+                                    "Equipment_01es_2", "Equipment_name_word_2", "number_es_01_2", "number_es_02_2",
+                                    "HP_plus_wordes_2", "get_way_panel_1", "get_way_text_1", "equipment_Buttones",
+                                    "equipment_Buttones_0", "back_buttones", "Button_noes"};
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        out.insert(out.end(), {"get_way_frame0" + n + "es", "get_way_map0" + n + "es", "Battle_word0" + n + "es",
+                               "map_nun_small0" + n + "es_0", "map_nun_small0" + n + "es", "map_num_big0" + n + "es",
+                               "map_elite_text_" + n});
+    }
+    return out;
+}
+
 const std::vector<LayoutNames>& layouts() {
     static const std::vector<LayoutNames> list = {
         {"ui/beibao_4_1.json", detailsNames()},
+        {"ui/beibao_skill_up_1.json", skillUpNames()},
+        {"ui/beibao_Equipment_up_1.json", synthesisNames()},
+        {"ui/beibao_Equipment_up_2.json", dropSourceNames()},
         {"ui/beibao_3_1.json", {"PageView_4", "Panel_6", "hero_drawing", "left", "right"}},
         {"ui/star_up.json",
          join({{"OK_down", "success_star", "Panel_star_light", "L_portrait_star", "R_portrait_star", "L_frame_star",
@@ -147,7 +197,14 @@ const std::vector<LayoutNames>& layouts() {
                battleSlot(1),
                battleSlot(2),
                battleSlot(3),
-               battleSlot(4)})},
+               battleSlot(4),
+               {"Label_275"},
+               numbered("Label_275_", 1, 4),
+               numbered("wujiang_", 1, 13),
+               numbered("guai_", 1, 13)})},
+        {"ui/skill_2.json", {"skill_name"}},
+        {"ui/buff_zhandouzhong_1.json", {"ListView_6", "buff_jixugame", "buff_zhandou_bj", "dangqian_name"}},
+        {"ui/buff_zhandouzhong_2.json", {"buff_icon", "jineng_name", "jinengz_shuoming", "number", "shengyu", "miao"}},
         {"pavoui/pause_1.ExportJson", {"continues_game_bt_pause", "give_up_bt_pause"}},
         {"pavoui/two_give_up.ExportJson", {"ok_two_give_up", "return_two_give_up"}},
         {"ui/resurrection_1.json",

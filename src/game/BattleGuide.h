@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "engine/Node.h"
+
 // The step a guide shows: the guide it belongs to and its 1-based number in it.
 struct GuideStepRef {
     int guideId = 0;
@@ -22,6 +24,10 @@ public:
     virtual bool isGuideDoing() const { return false; }
     // The step being shown, if any.
     virtual std::optional<GuideStepRef> getGuideStepCurent() const { return std::nullopt; }
+    // Ends the current step and shows the next on that node; nothing without a guide.
+    virtual void nextGuideStep(engine::Node* root) { (void)root; }
+    // Takes the guide arrow and its text box off the node; nothing without a guide.
+    virtual void removeArrow(engine::Node* root) { (void)root; }
 
     // A guide runs and its current step belongs to the tutorial battle's guide.
     bool isTutorialBattle() const;

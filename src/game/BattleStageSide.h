@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/BaseMonster.h"
+#include "engine/Node.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 
 class AnimateBar;
 class BaseGenerals;
@@ -59,6 +61,22 @@ public:
         (void)skills;
         (void)param;
     }
+
+    // --- what the active-skill cast, the hero switch and the buff list ask of the scene ---
+    // Where the fielded hero stands, and where the switch effect plays.
+    virtual engine::Vec2 getPlayerPosition() const { return {152, 560}; }
+    // The background's foreground layer to that z (16 during a cut-in), or back to its own.
+    virtual void changeForegroundOrder(std::optional<int> z) { (void)z; }
+    // The pause layer's z-order, which the buff list takes too.
+    virtual int getPauseLayerZOrder() const { return 2000; }
+    // The battle music, held while the buff list is open.
+    virtual void pauseBattleMusic() {}
+    virtual void resumeBattleMusic() {}
+    // The click of a HUD icon ("dianji" through the battle's sound map).
+    virtual void playClickSound() {}
+    // The battle HUD's root widget, and its name tip template "Image_274"; null while there is none.
+    virtual engine::NodePtr getHudWidget() const { return nullptr; }
+    virtual engine::ui::WidgetPtr getBuffTipTemplate() const { return nullptr; }
 
     // The battle's monster records in wave order (the enemy actor's index 1 is the first).
     std::vector<std::shared_ptr<BaseMonster>> t_monster_array;

@@ -144,11 +144,19 @@ void SkillEffects::init(const engine::NodePtr& sceneRoot, const std::shared_ptr<
     for (const auto& entry : t_skill_arm_array)
         if (entry.arm) entry.arm->removeFromParent();
     t_skill_arm_array.clear();
+    b_skill_animation_doing = false;
+    b_weapon_touch_enable = true;
+    n_buff_tips_state = 0;
+    t_skill_show_ui.clear();
+    t_skill_show_icon_name.clear();
+    if (auto s = battleScene) node_buff_ui = s->getBuffTipTemplate();
     initWeapon(hud);
-    // The cut-in nodes, portraits and avatar touches come with the active-skill cast; the
-    // buffs that stand from the start of the battle are reported here.
-    setSkillTriggerState(S::BUFF);
-    setSkillTriggerState(S::BUFF);
+    loadArmature();
+    initArmature(sceneRoot);
+    createUILayerSkill(sceneRoot, groundY);
+    // Reports BUFF twice: the buffs that stand from the start of the battle.
+    initWeaponNodes(hud, sceneRoot);
+    weaponOnTouchHandle(sceneRoot, hud);
 }
 
 void SkillEffects::initWeapon(const engine::NodePtr& hud) {
@@ -562,7 +570,7 @@ void SkillEffects::payHeroHpCost(double cost) {
 // --- the presentation step ---
 
 engine::ArmaturePtr SkillEffects::makeEffectArm(const std::string& name) {
-    loadArmature(getResPathStringSkillEffectArmature(name));
+    ::loadArmature(getResPathStringSkillEffectArmature(name));
     return engine::Armature::create(name);
 }
 
@@ -811,10 +819,6 @@ void SkillEffects::updateEffectArmVisible() {
         for (auto& entry : t_skill_arm_array)
             if (entry.nSkillPackageId == index && entry.arm) entry.arm->setVisible(among);
     }
-}
-
-void SkillEffects::flushBufferLayerByBaseSkillPackage(const std::shared_ptr<BaseSkillPackage>& package) {
-    record("flushBufferLayerByBaseSkillPackage", package ? package->n_buff_pos_type : 0, package ? package->n_id : 0);
 }
 
 void SkillEffects::pushShowBuffNameTips(const BaseSkill& skill, const BaseSkillPackage& package) {

@@ -29,10 +29,12 @@
 #include "engine/Node.h"
 #include "engine/anim/Armature.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Widget.h"
 #include "game/SkillSystem.h"
 #include "game/Weapon.h"
 
 class BaseGenerals;
+class BaseMonster;
 class BaseSkill;
 class BaseSkillPackage;
 class BattleStageSide;
@@ -179,14 +181,70 @@ public:
     void setArmaturePos(int align, engine::Node& node);
     void updateEffectArmPos();
     void updateEffectArmVisible();
-    // Redraws the icon row of the package's side; both rows for no package (the icon rows come
-    // with the buff icons).
+    // Redraws the icon row of the package's side; both rows, monster row first, for no package;
+    // nothing for a package whose buffs show no icon (side NON).
     virtual void flushBufferLayerByBaseSkillPackage(const std::shared_ptr<BaseSkillPackage>& package);
+    // Redraws one row (1 the monster's "guai_", 2 the heroes' "wujiang_"), 13 icons at most.
+    void flushBufferLayer(int side);
+    // The buff list of a side, built but neither shown nor added anywhere.
+    engine::ui::WidgetPtr showBufferUI(int side);
+    // A tap on an icon of that side: opens the buff list over the frozen battle.
+    void openBufferList(int side);
+    // The list's continue button: closes it and lets the battle run again.
+    void closeBufferList();
+    // The open buff list, if any.
+    engine::ui::WidgetPtr buff_list_ui;
 
     // --- name tips ---
     // Queues the skill's name when the package shows it and it is not queued yet.
     void pushShowBuffNameTips(const BaseSkill& skill, const BaseSkillPackage& package);
-    virtual void updateShowBuffUITips(float dt) { (void)dt; }
+    // Starts the next queued tip when none runs.
+    virtual void updateShowBuffUITips(float dt);
+    std::vector<engine::ui::WidgetPtr> t_skill_show_ui;
+    int n_buff_tips_state = 0;
+    // The tips' template (the HUD's "Image_274"); tips are copies of it beside it.
+    std::weak_ptr<engine::ui::Widget> node_buff_ui;
+
+    // --- the active-skill cast and the hero switch ---
+    // The battle-start steps of init after the meters exist.
+    void loadArmature();
+    void initArmature(const engine::NodePtr& scene);
+    void createUILayerSkill(const engine::NodePtr& scene, double groundY);
+    // The skill icons hidden, the effect animations, the marks and glows, the portraits.
+    void initWeaponNodes(const engine::NodePtr& hud, const engine::NodePtr& scene);
+    // A touch listener on each avatar of the HUD; the widgets' own touch handling off.
+    void weaponOnTouchHandle(const engine::NodePtr& scene, const engine::NodePtr& hud);
+    // The avatar's touch: began (true when taken), ended at a point in scene coordinates, cancelled.
+    bool onAvatarTouchBegan(int slot, engine::Vec2 point);
+    void onAvatarTouchEnded(int slot, engine::Vec2 point);
+    void onAvatarTouchCancelled(int slot);
+    void setSkillResume(const engine::NodePtr& avatar, bool isCast);
+    void changeGenerals(const engine::NodePtr& scene, const engine::NodePtr& portrait, engine::Vec2 point,
+                        const std::shared_ptr<BaseGenerals>& hero);
+    void skillAnimationEffectRun(const engine::NodePtr& scene, const engine::NodePtr& portrait, engine::Vec2 point);
+    void setPlayerEffectsAnimationStart();
+    void over();
+    // INITIATIVE_SKILL now.
+    void addBuffer();
+    void setWeaponTouchEnable(bool on) override;
+    // The marks for the monster now on stage (the enemy actor's index in the scene's list).
+    void setShowMonsterAbsorbLight(bool on) override;
+    void setShowMonsterAbsorbLight(const BaseMonster& monster);
+    void setHeroSmallBloodBar();
+    // The movement a skill's effect animation plays: "wanjian_" 5 + level / 10 with effect 65.
+    static std::string skillEffectMovement(const BaseSkill& skill);
+
+    bool b_skill_animation_doing = false;
+    bool b_weapon_touch_enable = true;
+    // Per slot 1..4 at 0..3: the HUD avatar, the hero's full portrait.
+    std::array<engine::ui::WidgetPtr, 4> avatars;
+    std::array<engine::NodePtr, 4> spr_hero_protos;
+    engine::ArmaturePtr arm_skill_effets, arm_skill_back_light, arm_skill_halo, arm_change_generals_effets,
+        arm_change_generals_portrait;
+    engine::ui::WidgetPtr lay_skill_animation_name;
+    engine::NodePtr lay_skill_scene_gray;
+    // The absorb marks "attack_large_" s "_gai", per slot.
+    std::array<engine::NodePtr, 4> absorb_marks;
 
     // --- skill energy ---
     void addWeaponEnergyValue(int smallState, double value) override;
@@ -242,6 +300,21 @@ private:
     void applyBuff(const Application& app);
     bool monsterDown() const;
     void placeOnBone(SkillEffectArm& entry);
+
+    engine::NodePtr sceneRoot() const { return scene.lock(); }
+    // Pauses the whole battle scene (a press, a cut-in, a switch), or lets it run.
+    void freezeBattle();
+    void resumeBattle();
+    void finishSwitch();
+    void castOrderStep(int which);
+    void effectEnded();
+    bool castHeroAnimation();
+    bool castEffectAnimation();
+    int cast_pending_ = 0;
+    bool cast_effect_fired_ = false;
+    bool frozen_ = false;
+    std::shared_ptr<BaseSkill> castSkill() const;
+    void startNextTip();
 
     // The packages whose application is under way.
     std::set<const BaseSkillPackage*> applying_;

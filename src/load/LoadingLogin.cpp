@@ -21,7 +21,6 @@ constexpr const char* kLayoutFile = "jindutiao_1.json";
 constexpr const char* kUpdateKey = "loading_login_update";
 constexpr const char* kTipKey = "loading_login_tip";
 constexpr int kLayoutTag = 1;
-constexpr int kTutorialBattleGuide = 1001;
 // The progress string from which home opens its first notice: the first seven guides finished.
 constexpr const char* kGuidesDoneForNotice = "111111100";
 } // namespace
@@ -142,14 +141,9 @@ void LoadingLogin::update() {
 }
 
 void LoadingLogin::handOver() {
+    // Always the home page, also for a player still in the tutorial: the login ended any guide left
+    // running, and the home page's switch starts guide 1001 again from its first step (the battle).
     ManagerGuide* guide = g_managerguide.get();
-    if (guide && guide->isGuideDoing()) {
-        const BaseGuide* step = guide->getGuideStepCurent();
-        if (step && step->getId() == kTutorialBattleGuide) {
-            guide->nextGuideStep(nullptr);
-            return;
-        }
-    }
     // Plain text order, byte by byte: "11111111" passes, "1111111" does not.
     const bool notice = ManagerGuide::b_guide_close || (guide && guide->s_complete_value >= kGuidesDoneForNotice);
     GameGlobal::getInstance().setCurrentScene(n_scene_id, notice ? SceneValue(true) : SceneValue());

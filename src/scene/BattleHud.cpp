@@ -20,6 +20,7 @@
 #include "game/Player.h"
 #include "game/SkillEffects.h"
 #include "game/SkillTriggerState.h"
+#include "layer/BattleGround.h"
 #include "manager/ManagerBattleBuffer.h"
 #include "manager/ManagerGuide.h"
 #include "SceneSequence.h"
@@ -558,15 +559,28 @@ void BattleStageScene::onPauseTouch(Widget*, engine::TouchPhase phase) {
     menu->setTouchEnabled(false);
     scene->addChild(menu, kPauseLayerZ, kPauseLayerTag);
     pauseLayer = menu;
-    if (soundBattleStatgeInstance && battleSoundEft.is_object() && battleSoundEft.contains("dianji") &&
-        battleSoundEft["dianji"].is_string())
-        soundBattleStatgeInstance->playEffect(battleSoundEft["dianji"].get<std::string>());
+    playClickSound();
     menu->setVisible(true);
     if (skilleffects) skilleffects->pauseSkillTime();
-    if (g_sound) g_sound->pauseMusic();
+    pauseBattleMusic();
     engine::Director::getInstance().setTimeScale(0);
     setNodePause(scene);
     setNodeResume(menu);
+}
+
+void BattleStageScene::playClickSound() {
+    if (soundBattleStatgeInstance && battleSoundEft.is_object() && battleSoundEft.contains("dianji") &&
+        battleSoundEft["dianji"].is_string())
+        soundBattleStatgeInstance->playEffect(battleSoundEft["dianji"].get<std::string>());
+}
+
+void BattleStageScene::pauseBattleMusic() {
+    if (g_sound) g_sound->pauseMusic();
+}
+
+// Only a battle whose background has music had any to pause.
+void BattleStageScene::resumeBattleMusic() {
+    if (battleGround && battleGround->getSceneMusic() && g_sound) g_sound->resumeMusic();
 }
 
 void BattleStageScene::initPauseMenuLayer() {

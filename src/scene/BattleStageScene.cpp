@@ -419,6 +419,8 @@ void BattleStageScene::initBigAttackButtonEft() {
     loadArmature("res/effect/attack/attack");
     loadArmature("res/effect/attack_2/attack_2");
     riposteButtonLayer = engine::Layer::create();
+    // The tutorial frees this touch area by name at its riposte step.
+    riposteButtonLayer->setName("riposte_bt");
     riposteButtonLayer->setContentSize({720, 312});
     riposteButtonLayer->setPosition(0, 0);
     bigAttackButtonEft01 = makeArmature("attack");

@@ -182,7 +182,7 @@ public:
     std::function<void()> onSetupEnded;
 
     // --- what the other battle parts ask of the scene ---
-    engine::Vec2 getPlayerPosition() const { return {152, heroHomeY}; }
+    engine::Vec2 getPlayerPosition() const override { return {152, heroHomeY}; }
     static const BattleSceneZOrder& getSceneItemZOrder();
     std::shared_ptr<BattleGround> getBattleGround() const { return battleGround; }
     // The background's fore layer at z, or back at foregroundZOrder.
@@ -210,6 +210,14 @@ public:
     double getCurHeroHp() const override;
     double getSlotHp(int slot) const override;
     void setSlotHp(int slot, double hp) override;
+    // What the cast, the hero switch and the buff list ask of the battle.
+    void changeForegroundOrder(std::optional<int> z) override { setChangeFgLayerOrder(z); }
+    int getPauseLayerZOrder() const override { return getSceneItemZOrder().pauseLayerZOrder; }
+    void pauseBattleMusic() override;
+    void resumeBattleMusic() override;
+    void playClickSound() override;
+    engine::NodePtr getHudWidget() const override { return battleHudWidget; }
+    engine::ui::WidgetPtr getBuffTipTemplate() const override { return buffTipTemplate; }
 
     // --- fields ---
     engine::ScenePtr scene;

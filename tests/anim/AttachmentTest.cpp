@@ -181,6 +181,46 @@ TEST_F(AttachmentTest, ArmatureDisplaysFollowTheirBonesAndItsKeyedOpacity) {
     engine::ArmatureDataManager::getInstance().removeArmatureFileInfo(file);
 }
 
+TEST_F(AttachmentTest, AnImageAndFrameListBindTheListsFramesAndABindingWithAnotherImageReplacesIt) {
+    // Two displays: one shows a frame of the sheet, the other a picture of its own.
+    const Json d = Json::parse(R"({
+        "name": "sheet_probe", "fps": 10, "boundingBox": { "x": -10, "y": -10, "w": 20, "h": 20 },
+        "bones": { "face": {}, "frame": {} },
+        "displays": [ { "bone": "face", "image": "face.png" }, { "bone": "frame", "image": "arm.png" } ],
+        "movements": { "still": { "frames": 1 } }
+    })");
+    const std::string file = writeFile("sheet_probe.ExportJson", d.dump());
+    writeFile("sheet.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>face.png</key><dict><key>frame</key><string>{{0,0},{4,2}}</string></dict>
+</dict><key>metadata</key><dict><key>textureFileName</key><string>x.png</string></dict></dict></plist>)");
+    std::filesystem::copy_file(dir_ / "arm.png", dir_ / "first.png");
+    std::filesystem::copy_file(dir_ / "arm.png", dir_ / "second.png");
+    auto& manager = engine::ArmatureDataManager::getInstance();
+    auto drawn = [&] {
+        auto a = engine::Armature::create("sheet_probe");
+        Recorder r;
+        a->visit(r, engine::Affine{}, 255, false);
+        return r.paths;
+    };
+    const struct {
+        const char* image;
+        const char* plist;
+        const char* face; // the end of the path the frame's display draws
+    } cases[] = {{"first.png", "sheet.plist", "first.png"},
+                 {"second.png", "sheet.plist", "second.png"},
+                 {"missing.png", "sheet.plist", "second.png"},
+                 {"first.png", "missing.plist", "second.png"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(manager.addArmatureFileInfo((dir_ / c.image).string(), (dir_ / c.plist).string(), file));
+        const auto paths = drawn();
+        ASSERT_EQ(paths.size(), 2u) << c.image;
+        EXPECT_THAT(paths[0], testing::EndsWith(c.face)) << c.image << " " << c.plist;
+        EXPECT_THAT(paths[1], testing::EndsWith("arm.png")) << "a display outside the list keeps its picture";
+    }
+    manager.removeArmatureFileInfo(file);
+}
+
 TEST_F(AttachmentTest, FaultsOfPicturesAndChannelsAreReportedWithTheirPaths) {
     Json d = skeleton();
     d["attachments"].push_back(Json::parse(R"({"bone": "tail", "image": "t.png"})"));

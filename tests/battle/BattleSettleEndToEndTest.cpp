@@ -105,7 +105,13 @@ TEST_F(BattleSettleEndToEndTest, AWonBattleThatGrantsTheDragonLeadsToItsBattleAn
     ASSERT_TRUE(framesUntil([&] { return battle() != nullptr; }, 600));
     EXPECT_EQ(game->requests().size(), before);
     run("autofight on");
-    ASSERT_TRUE(framesUntil([&] { return !lastBody("finishBailong").is_null(); }, 60 * 900));
+    // A lost dragon battle offers the revive, lets its count run out, then waits on the defeat panel's back.
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            if (game->runner().findTopmost("returns_the_level", true)) run("tap returns_the_level");
+            return !lastBody("finishBailong").is_null();
+        },
+        60 * 900));
     const Json body = lastBody("finishBailong");
     std::vector<std::string> keys;
     for (auto& [k, v] : body.items())

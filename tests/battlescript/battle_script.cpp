@@ -1,5 +1,8 @@
 // battle-script: a headless battle with the real skill system, played from a script.
-//   battle-script [--fps F] SCRIPT
+//   battle-script [--fps F] [--window] SCRIPT
+// --window shows the battle in the SDL window when a display is there (else it runs
+// headless, as velmora does); the battle scene carries the HUD, whose widgets the script
+// runner's tap, press, release, drag, expect-visible and screenshot reach by name.
 // Exit status 0 when the script passes, 1 at the first failed command (printed as
 // "SCRIPT:LINE: what was expected, what was found"), 2 for a bad command line.
 #include <cstdio>
@@ -12,6 +15,7 @@
 
 #include "engine/Director.h"
 #include "engine/ScriptRunner.h"
+#include "engine/SdlBackend.h"
 #include "game/SkillEffects.h"
 #include "support/SkillBattle.h"
 
@@ -19,7 +23,7 @@ namespace {
 using testsupport::SkillBattle;
 
 int usage() {
-    std::fprintf(stderr, "usage: battle-script [--fps F] SCRIPT\n");
+    std::fprintf(stderr, "usage: battle-script [--fps F] [--window] SCRIPT\n");
     return 2;
 }
 
@@ -137,6 +141,46 @@ void registerCommands(engine::ScriptRunner& r, SkillBattle& b) {
             return false;
         }
         b.setNormal(a != "off");
+        return true;
+    });
+    r.registerCommand("guide", [&b, notStarted](engine::ScriptRunner&, Args args, std::string& failure) {
+        if (!notStarted(failure, "guide")) return false;
+        long long step = 0;
+        if (!whole(trimmed(args), step) || step < 1) {
+            failure = "guide STEP with a step from 1, found " + args;
+            return false;
+        }
+        b.setGuide(int(step));
+        return true;
+    });
+    r.registerCommand("fill", [&b, started](engine::ScriptRunner&, Args args, std::string& failure) {
+        if (!started(failure, "fill")) return false;
+        long long slot = 0;
+        Weapon* w = whole(trimmed(args), slot) && b.driver->effects ? b.driver->effects->getWeapon(int(slot)) : nullptr;
+        if (!w) {
+            failure = "fill SLOT for a slot with a meter, found " + args;
+            return false;
+        }
+        w->addEnergyValue(g_enum_n_skill_energy_add_type::ADD_VALUE, w->getEnergyCap());
+        return true;
+    });
+    r.registerCommand("hero-state", [&b, started](engine::ScriptRunner&, Args args, std::string& failure) {
+        if (!started(failure, "hero-state")) return false;
+        long long state = 0;
+        if (!whole(trimmed(args), state) || !b.driver->player) {
+            failure = "hero-state STATE as a number, found " + args;
+            return false;
+        }
+        b.driver->player->setPlayerState(int(state));
+        return true;
+    });
+    r.registerCommand("expect-time-scale", [](engine::ScriptRunner&, Args args, std::string& failure) {
+        double v = 0;
+        const double now = engine::Director::getInstance().getTimeScale();
+        if (!number(trimmed(args), v) || now != v) {
+            failure = "the time scale " + trimmed(args) + ", found " + std::to_string(now);
+            return false;
+        }
         return true;
     });
     r.registerCommand("start", [&b](engine::ScriptRunner&, Args, std::string& failure) {
@@ -271,6 +315,7 @@ void registerCommands(engine::ScriptRunner& r, SkillBattle& b) {
 
 int main(int argc, char** argv) {
     float fps = 60;
+    bool window = false;
     std::string script;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -279,6 +324,8 @@ int main(int argc, char** argv) {
             double f = 0;
             if (!number(argv[++i], f) || !(f > 0) || f > 10000) return usage();
             fps = float(f);
+        } else if (a == "--window") {
+            window = true;
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else if (script.empty()) {
@@ -294,6 +341,12 @@ int main(int argc, char** argv) {
     }
     SkillBattle battle;
     battle.setFps(fps);
+    battle.setHud(true);
+    if (window) {
+        std::string reason;
+        battle.backend = engine::SdlBackend::create({}, &reason);
+        if (!battle.backend) std::fprintf(stderr, "battle-script: no window (%s); running headless\n", reason.c_str());
+    }
     engine::ScriptRunner runner(engine::Director::getInstance(), 1.0f / fps);
     runner.setOutput([](std::string_view line) { std::cerr << line << '\n'; });
     runner.setFrameStepper([&battle](float) {

@@ -9,7 +9,9 @@
 //
 // Input: one byte choosing the request (without 0x40: a summon of 102 or 105,
 // the posting of 104, the withdrawal of 101; with it: the star-up, grade-up or
-// levelling of 101) and the status of a reply that is no object, then the
+// levelling of 101; with 0x80: the skill upgrade, a synthesis or an equip of
+// 101, or a drop-source row's battle scores, each from its popup over the
+// details screen) and the status of a reply that is no object, then the
 // reply's text.
 #include <cstddef>
 #include <cstdint>
@@ -31,10 +33,14 @@
 #include "load/ClearLoginData.h"
 #include "manager/ManagerFightConfig.h"
 #include "manager/ManagerGood.h"
+#include "manager/ManagerLevel.h"
 #include "manager/ManagerUserData.h"
 #include "manager/ManagerWeapon.h"
 #include "ui/hero/GeneralsDetails.h"
+#include "ui/hero/DropBattle.h"
 #include "ui/hero/GeneralsList.h"
+#include "ui/hero/SkillUpgrade.h"
+#include "ui/hero/SynthesisLayer.h"
 #include "util/ValueFunctions.h"
 
 namespace {
@@ -68,6 +74,8 @@ const engine::Json& playerReply() {
           {"50105", {{"num", 35}}},
           {"20111", {{"num", 1}}},
           {"50101", {{"num", 30}}},
+          {"40211", {{"num", 3}}},
+          {"20120", {{"num", 1}}},
           {"60002", {{"num", 5}}}}},
         {"heroSets", {{"1", {101, 104, nullptr}}}},
         {"employInfo", {{"heros", {{"hero_id_1", 101}, {"hero_id_2", 0}}}}}};
@@ -120,6 +128,7 @@ struct Snapshot {
     long long exp = 0;
     int souls101 = 0, items = 0;
     std::vector<int> slots;
+    std::vector<int> wornBy107; // the slot states an equip changes
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -140,6 +149,9 @@ Snapshot snapshot() {
         for (int slot = 1; slot <= 6; ++slot)
             s.slots.push_back(h->getEquipmentState(slot));
     }
+    if (auto h = g_managerweapon->getObjectWeaponWidthId(107))
+        for (int slot = 1; slot <= 6; ++slot)
+            s.wornBy107.push_back(h->getEquipmentState(slot));
     s.souls101 = g_managergood->getHoldBaseGoogNumById(50101);
     s.items = g_managergood->getHoldBaseGoogNumById(60002);
     return s;
@@ -188,6 +200,66 @@ static int growth(int op, const std::string& body) {
     return 0;
 }
 
+
+// The skill upgrade (0), a scroll's synthesis (1), the equip of 107's second slot from its drop sources (2) or
+// a drop row's battle scores (3), answered with the body.
+static int equipment(int op, const std::string& body) {
+    const int heroId = op == 2 ? 107 : 101;
+    ManagerLevel::getInstance(); // the campaign tables and the drop index the rows read, as the loading makes them
+    auto details = GeneralsDetails::create(g_managerweapon->getObjectWeaponWidthId(heroId));
+    engine::Director::getInstance().replaceScene(details->getScene());
+    frames(2);
+    UserData::getInstance().setUserGold(5000);
+    UserData::getInstance().setUserSkillPoint(5);
+    UserData::getInstance().setTopBattleId(10301);
+    UserData::getInstance().setTopExtraId(10106); // the first row of 20111 is this elite battle
+    const Snapshot before = snapshot();
+    const int fragments = g_managergood->getHoldBaseGoogNumById(40211);
+    g_sent.clear();
+    std::shared_ptr<Popup> popup;
+    engine::NodePtr layer;
+    if (op == 0) {
+        auto skill = SkillUpgrade::create();
+        layer = skill->showInfo(details, details->basegenerals, 1);
+        popup = skill;
+    } else if (op == 1) {
+        auto synthesis = SynthesisLayer::createSynthesisLayer();
+        layer = synthesis->showSubSynthesisInfo(details->getScene().get(), details, 30211, nullptr);
+        popup = synthesis;
+    } else {
+        auto drop = DropBattle::create();
+        layer = op == 2 ? drop->showDropBattleInfo(details->getScene().get(), details, 2,
+                                                   g_enum_n_dropbattle_show_type::MAIN_EQUITMENT)
+                        : drop->showDropBattleInfoSub(details->getScene().get(), details, 20111,
+                                                      g_enum_n_dropbattle_show_type::SUB_TYPE);
+        popup = drop;
+    }
+    details->pushFunctionLayer(layer);
+    closeLayer(*popup, layer);
+    frames(2);
+    tapIfShown(op == 0 ? "skill_up_Button"
+                       : op == 1 ? "Button_synthesis_es" : op == 2 ? "equipment_Buttones" : "get_way_frame01es");
+    if (g_sent.size() != 1) std::abort(); // each asks the server once
+    handleHttpCompletion(g_sent.front(), engine::HttpResponse{true, 200, body, ""});
+    frames(10);
+
+    // A refused synthesis, equip or score changes nothing held; a refused upgrade logs out.
+    std::optional<engine::Json> reply = engine::parseJson(body);
+    const bool object = reply && reply->is_object();
+    const engine::Json* status = object ? jsonMember(*reply, "status") : nullptr;
+    const bool accepted = object && (!status || (status->is_number() && status->get<double>() == 200.0));
+    if (!accepted && g_managerweapon && g_managergood &&
+        (!(snapshot() == before) || g_managergood->getHoldBaseGoogNumById(40211) != fragments))
+        std::abort();
+
+    layer->removeFromParent();
+    popup.reset();
+    details.reset();
+    g_sent.clear();
+    frames(3, 1.1f);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogSink([](std::string_view) {});
     startGame();
@@ -223,6 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!g_managerweapon || !(snapshot() == kBaseline)) loadPlayer();
     if (!(snapshot() == kBaseline)) std::abort(); // the player every input starts from
+    if (data[0] & 0x80) return equipment(data[0] & 3, body);
     if (data[0] & 0x40) return growth(data[0] & 3, body);
     auto list = GeneralsList::create();
     engine::Director::getInstance().replaceScene(list->getScene());

@@ -81,7 +81,7 @@ TEST_F(DevServerLoginTest, ANewPlayersLoginReplyCarriesEverySectionFromTheStarti
     EXPECT_EQ(reply["level"], 1);
     EXPECT_EQ(reply["stamina"], reply["max_stamina"]);
     EXPECT_EQ(reply["top_battle"], 0);
-    EXPECT_EQ(reply["guide"], "000000000");
+    EXPECT_EQ(reply["guide"], velmora::test::TestGameOptions{}.newPlayerGuide) << "as the harness starts the server";
     ASSERT_EQ(reply["emailInfo"].size(), 3u) << "the welcome gift, a premium-currency gift and a plain letter";
     for (const Json& mail : reply["emailInfo"])
         EXPECT_EQ(mail["status"], 0) << "unread";

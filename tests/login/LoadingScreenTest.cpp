@@ -170,7 +170,9 @@ TEST_F(LoadingScreenTest, HomeGetsTheNoticeFlagFromTheTutorialsProgressAsText) {
     }
 }
 
-TEST_F(LoadingScreenTest, ALogoutInTheTutorialBattleContinuesTheTutorialInsteadOfOpeningHome) {
+TEST_F(LoadingScreenTest, AGuideRunningAtTheHandOverStillOpensTheHomePage) {
+    // A guide left running (a logout in the tutorial battle) must not send the loading screen into a battle
+    // step without a scene: the home page opens, and only its own switch tells the tutorial, with the scene.
     auto guide = std::make_unique<GuideStandIn>();
     GuideStandIn* standIn = guide.get();
     g_managerguide = std::move(guide);
@@ -179,21 +181,16 @@ TEST_F(LoadingScreenTest, ALogoutInTheTutorialBattleContinuesTheTutorialInsteadO
         SCOPED_TRACE(guideId);
         standIn->step = BaseGuide(guideId, 3);
         standIn->nextSteps = 0;
-        const int before = sceneId();
+        standIn->withScene = false;
         auto loading = start(17);
         for (int f = 0; !loading->hasHandedOver() && f < 400; ++f)
             nextFrame();
         nextFrame();
-        if (guideId == 1001) {
-            EXPECT_EQ(standIn->nextSteps, 1);
-            EXPECT_FALSE(standIn->withScene) << "continued without a scene";
-            EXPECT_EQ(sceneId(), before) << "no switch: the tutorial goes on";
-        } else {
-            EXPECT_EQ(standIn->nextSteps, 0);
-            EXPECT_EQ(sceneId(), g_enum_scene_id::HOME_PAGE_SCENE);
-            GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::LOGIN);
-            nextFrame();
-        }
+        EXPECT_EQ(sceneId(), g_enum_scene_id::HOME_PAGE_SCENE);
+        EXPECT_EQ(standIn->nextSteps, 1);
+        EXPECT_TRUE(standIn->withScene) << "told with the home page's scene";
+        GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::LOGIN);
+        nextFrame();
     }
 }
 

@@ -157,7 +157,7 @@ TEST_F(LoginFlowTest, ANewPlayerGoesFromTheTitleThroughTheLoadStepsToHome) {
     EXPECT_EQ(record.getUserGold(), 20000);
     EXPECT_EQ(record.getTopBattleId(), 10101) << "the first battle is open";
     EXPECT_FALSE(record.getHeroReviveData().empty());
-    EXPECT_EQ(g_managerguide->s_complete_value, "000000000");
+    EXPECT_EQ(g_managerguide->s_complete_value, velmora::test::TestGameOptions{}.newPlayerGuide);
     EXPECT_THAT(wordsSent(), Contains("doSignIn"));
     // Later requests carry the login keys the reply gave.
     EXPECT_FALSE(record.getUserToken().empty());

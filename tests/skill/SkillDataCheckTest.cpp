@@ -29,6 +29,9 @@ TEST(SkillDataCheck, EachFaultOfTheBrokenTreeIsReported) {
         "HeroSkillBaseInfo.json 12: its animation 'skill_missing' has no descriptor "
         "'res/armature/skill/skillEffect/skill_missing.ExportJson'",
         "HeroSkillBaseInfo.json 13: its animation 'skill_quiet' has no frame event 'sound'",
+        "HeroSkillBaseInfo.json 11: its cast animation 'skill_fan' is missing from hero 1's skeleton",
+        "HeroSkillBaseInfo.json 11: its cast animation 'skill_fan' is missing from hero 2's skeleton",
+        "HeroSkillBaseInfo.json 15: its animation 'skill_11' has no movement 'wanjian_5'",
         "HeroSkillEffectInfo.json 1: its continuous animation 'eft_gone' has no descriptor "
         "'res/armature/skill/skillEffect/eft_gone.ExportJson'",
         "HeroSkillEffectInfo.json 2: its once animation 'eft_still' has no movement 'Animation1'",

@@ -1,5 +1,9 @@
 #include "support/BattleDriver.h"
 
+#include "GameGlobal.h"
+#include "LoadgameUI.h"
+#include "util/NodeFunctions.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,7 +48,24 @@ public:
         if (slot != d_.player->heroIndex) return;
         d_.heroTakes(d_.enemy->getHeroDamageValue());
     }
-    GeneralsHpUI getGeneralsHpUI() override { return {d_.hpLeft, d_.hpTotal, &d_.playerHpBar}; }
+    GeneralsHpUI getGeneralsHpUI() override {
+        if (d_.hudWidget) {
+            auto text = [this](const char* n) {
+                return std::dynamic_pointer_cast<engine::ui::Text>(getNodeChildByName(d_.hudWidget, n));
+            };
+            return {text("hime_hp_left"), text("hime_hp_total"), &d_.playerHpBar};
+        }
+        return {d_.hpLeft, d_.hpTotal, &d_.playerHpBar};
+    }
+    engine::NodePtr getHudWidget() const override { return d_.hudWidget; }
+    engine::ui::WidgetPtr getBuffTipTemplate() const override {
+        return d_.hudWidget ? std::dynamic_pointer_cast<engine::ui::Widget>(getNodeChildByName(d_.hudWidget, "Image_274"))
+                            : nullptr;
+    }
+    void changeForegroundOrder(std::optional<int> z) override { d_.log("foreground " + std::to_string(z.value_or(10))); }
+    void pauseBattleMusic() override { d_.log("music paused"); }
+    void resumeBattleMusic() override { d_.log("music resumed"); }
+    void playClickSound() override { d_.log("click"); }
     void setSkillResurrection(SkillEffects& fx, const std::shared_ptr<ResurrectionParameter>& param) override {
         d_.skillRevive(fx, param);
     }
@@ -147,9 +168,21 @@ void BattleDriver::start(std::vector<std::shared_ptr<BaseMonster>> monsters) {
         heroSide = hero;
     }
     auto enemyLayer = enemy->create(std::move(monsters), heroSide);
+    if (effects && options.hud) {
+        // The battle HUD as the battle scene lays it: empty slots' avatars hidden and off.
+        hudWidget = LoadgameUI::getInstance().loadWidgetByID(g_enum_n_ui_file_name_id::BATTLE_FILE);
+        if (hudWidget) {
+            scene->addChild(hudWidget, 11);
+            for (int s = 1; s <= 4; ++s) {
+                const bool used = size_t(s) <= options.team.size() && options.team[size_t(s - 1)];
+                if (auto g = getNodeChildByName(hudWidget, "weapon_group_" + std::to_string(s) + "_gai"))
+                    g->setVisible(used);
+            }
+        }
+    }
     if (effects) {
         // The dispatcher's init after the actors, then the hero actor gets it.
-        effects->init(scene, player, enemy, nullptr, 505, effects->t_basegenerals, stage);
+        effects->init(scene, player, enemy, hudWidget, 505, effects->t_basegenerals, stage);
         player->skilleffects = effects;
     }
     if (enemyLayer) {
@@ -336,6 +369,7 @@ void BattleDriver::playerPart(float dt) {
             player->setPlayerStateAndCheckAction(PlayerState::RUN, true);
             runTimer_ = options.heroRunSeconds;
             log("hero on " + std::to_string(player->getHeroIndex()));
+            if (effects) effects->setHeroSmallBloodBar();
         } else {
             lost_ = true;
             log("defeat");
@@ -470,6 +504,7 @@ void BattleDriver::enterMonster() {
     monsterHp = enemy->getMaxHp();
     enemyHp.setMaxHp(monsterHp);
     log("enter " + std::to_string(m->getId()));
+    if (effects) effects->setShowMonsterAbsorbLight(true);
     // The hero runs in; when the run ends the monster enters and the hero stops.
     runTimer_ = options.heroRunSeconds;
 }

@@ -56,6 +56,8 @@ struct BattleDriverOptions {
     bool buffEngine = false;
     // A battle started from the campaign battle list.
     bool normalBattle = true;
+    // With the skill system: the battle HUD on the scene, its avatars, meters and icon rows live.
+    bool hud = false;
 };
 
 // A press of the real hero's buttons at a battle time.
@@ -139,6 +141,8 @@ public:
     void setSlotHp(int slot, double hp);
     void addHeroHp(const GeneralsPtr& hero, double amount);
     void skillRevive(SkillEffects& fx, const std::shared_ptr<ResurrectionParameter>& param);
+    // With options.hud: the HUD's root widget.
+    engine::ui::WidgetPtr hudWidget;
     // The HP labels the skill system writes.
     engine::ui::TextPtr hpLeft = engine::ui::Text::create(), hpTotal = engine::ui::Text::create();
     void log(const std::string& what);

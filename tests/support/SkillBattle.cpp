@@ -1,5 +1,7 @@
 #include "support/SkillBattle.h"
 
+#include "engine/Director.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -27,6 +29,7 @@ SkillBattle::SkillBattle() {
 }
 
 SkillBattle::~SkillBattle() {
+    if (guide) setBattleGuide(nullptr);
     driver.reset();
     ManagerMonster::clear();
 }
@@ -100,9 +103,17 @@ bool SkillBattle::start(std::string& why) {
     o.buffEngine = true;
     o.normalBattle = normal_;
     o.autoRiposte = riposte_;
+    o.hud = hud_;
     driver = std::make_unique<BattleDriver>(o);
+    if (backend) engine::Director::getInstance().setBackend(backend);
+    if (guide) guide->log = [this](const std::string& t) { driver->log(t); };
     driver->start(monsters);
     return true;
+}
+
+void SkillBattle::setGuide(int step) {
+    guide = std::make_shared<StandInGuide>(step);
+    setBattleGuide(guide);
 }
 
 void SkillBattle::attack() {

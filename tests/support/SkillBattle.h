@@ -9,10 +9,33 @@
 #include <string>
 #include <vector>
 
+#include "engine/Backend.h"
+#include "game/BattleGuide.h"
 #include "support/BattleDriver.h"
 #include "support/RecordTables.h"
 
 namespace testsupport {
+
+// A tutorial standing in for the guide manager: guide 1001 at a step, which nextGuideStep
+// advances by one; both calls are logged through `log`.
+class StandInGuide : public BattleGuide {
+public:
+    explicit StandInGuide(int step) : step(step) {}
+    bool isGuideDoing() const override { return step > 0; }
+    std::optional<GuideStepRef> getGuideStepCurent() const override {
+        if (step <= 0) return std::nullopt;
+        return GuideStepRef{kTutorialBattleGuide, step};
+    }
+    void nextGuideStep(engine::Node*) override {
+        if (log) log("guide next " + std::to_string(step));
+        ++step;
+    }
+    void removeArrow(engine::Node*) override {
+        if (log) log("guide arrow removed");
+    }
+    int step = 0;
+    std::function<void(const std::string&)> log;
+};
 
 // Whether an event's text is `text`, or begins with `text` and a space.
 bool eventMatches(const std::string& event, const std::string& text);
@@ -34,6 +57,13 @@ public:
     bool setMonsterHp(int index, double hp);
     void setNormal(bool on) { normal_ = on; }
     void setFps(float fps) { fps_ = fps; }
+    // The battle HUD on the scene (avatars, meters, icon rows).
+    void setHud(bool on) { hud_ = on; }
+    // A stand-in tutorial at guide 1001, that step (installed until the battle goes).
+    void setGuide(int step);
+    std::shared_ptr<StandInGuide> guide;
+    // Put on the director once the battle is made (the driver starts from a fresh director).
+    std::shared_ptr<engine::Backend> backend;
     // The battle set-up.
     bool start(std::string& why);
     bool started() const { return driver != nullptr; }
@@ -65,6 +95,7 @@ public:
 
 private:
     bool normal_ = true;
+    bool hud_ = false;
     float fps_ = 60;
     double attackEvery_ = 0;
     double nextAttack_ = 0;

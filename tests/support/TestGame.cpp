@@ -46,7 +46,9 @@ TestGame::TestGame(TestGameOptions options) : options_(options), dt_(1.0f / opti
     engine::installCredentialStore(std::make_unique<engine::MemoryCredentialStore>());
 
     if (options.startServer) {
-        server_ = std::make_unique<devserver::DevServer>();
+        devserver::DevServerOptions serverOptions;
+        serverOptions.newPlayerGuide = options.newPlayerGuide;
+        server_ = std::make_unique<devserver::DevServer>(serverOptions);
         auto ports = server_->start();
         saveEnv("VELMORA_GAME_SERVER", "127.0.0.1:" + std::to_string(ports.game));
         saveEnv("VELMORA_DIRECTORY_SERVER", "127.0.0.1:" + std::to_string(ports.directory));

@@ -19,12 +19,15 @@ import battleicons
 import battleset
 import effects
 import figures
+import guide
 import interface
 import claims
 import details
 import pictures
 import result
+import skillcast
 import skilleffects
+import stages
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(TOOLS))
@@ -167,6 +170,10 @@ def all_jobs():
         jobs.append(Job(out, svg, "tools/art/skilleffects.py"))
     for out, desc in skilleffects.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in skillcast.pictures():
+        jobs.append(Job(out, svg, "tools/art/skillcast.py"))
+    for out, desc in skillcast.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
     for out, svg in pictures.pictures():
         jobs.append(Job(out, svg, "tools/art/pictures.py"))
     for out, svg in interface.pictures():
@@ -180,6 +187,12 @@ def all_jobs():
     for out, svg in details.pictures():
         jobs.append(Job(out, svg, "tools/art/details.py"))
     for out, desc in details.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in stages.pictures():
+        jobs.append(Job(out, svg, "tools/art/stages.py"))
+    for out, svg in guide.pictures():
+        jobs.append(Job(out, svg, "tools/art/guide.py"))
+    for out, desc in guide.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)

@@ -314,12 +314,22 @@ def hero_poses(name, anim, kind):
         return [(d * 0.25, {"root": {"dx": -10, "color": RED}, "body": {"rotation": 20}, "head": {"rotation": 16},
                             "armF": {"rotation": 40}, "legF": {"rotation": 20}}),
                 (d * 0.7, end), (d, end)], False
+    if name.startswith("skill_"):
+        # The active skill's cast: the weapon raised high, a step back, then the release.
+        return [(d * 0.3, {"armF": {"rotation": 150}, "armB": {"rotation": -70}, "body": {"rotation": 10, "dy": 6},
+                           "root": {"dx": -10, "color": [255, 240, 170]}, "head": {"rotation": 6}}),
+                (d * 0.55, {"armF": {"rotation": -60, "dx": 12}, "body": {"rotation": -12}, "root": {"dx": 30},
+                            "legF": {"rotation": -22}, "legB": {"rotation": 18}}),
+                (d, {"armF": {"rotation": 0}, "body": {"rotation": 0}, "root": {"dx": 0}})], False
     if name == "win":
         return [(d * 0.25, {"armF": {"rotation": 140}, "body": {"dy": 8, "rotation": 4}, "root": {"dy": 10},
                             "legF": {"rotation": -10}, "legB": {"rotation": 10}, "armB": {"rotation": -60}}),
                 (d * 0.5, {"armF": {"rotation": 130}, "body": {"rotation": 2}}),
                 (d, {"armF": {"rotation": 130}, "body": {"rotation": 2}, "armB": {"rotation": -40}})], False
     return [(0, {})], False
+
+
+CASTS = ("skill_sword", "skill_spear", "skill_fan", "skill_bow")
 
 
 def dress_hero(desc, folder, kind):
@@ -330,6 +340,9 @@ def dress_hero(desc, folder, kind):
         a = {"bone": part, "image": "%s/%s.png" % (folder, part)}
         desc["attachments"].append(a)
     setup = setup_of(HERO_BONES)
+    # Every hero can be lent an active skill of any weapon kind, so every skeleton has all four casts.
+    for cast in CASTS:
+        desc["animations"].setdefault(cast, {"duration": 0.5})
     for name, anim in desc["animations"].items():
         poses, loop = hero_poses(name, anim, kind)
         anim["bones"] = keyed(setup, MOVING, anim["duration"], poses, loop)

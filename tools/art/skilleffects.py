@@ -158,13 +158,33 @@ def armature(name, duration, keys, loop=False, events=None, box=None, y=120):
             "movements": {"Animation1": movement}}
 
 
-def skill_animation(name):
-    """1.2 s: the power gathers, bursts at "hit" (0.5 s) and fades; its sound at "sound" (0.15 s)."""
+def count_skills():
+    """The skill animations of the active skills that carry effect 65 (the hit count): they play
+    "wanjian_" 5 + level / 10 in place of their first movement."""
+    packages = {r["effect_id"]: r for r in table("HeroSkillEffectInfo.json")}
+    out = set()
+    for s in table("HeroSkillBaseInfo.json"):
+        if s.get("generals_effect") and any(packages.get(s.get(k), {}).get("effect_type") == 65
+                                            for k in ("effect_id1", "effect_id2", "effect_id3")):
+            out.add(s["generals_effect"])
+    return out
+
+
+def skill_animation(name, counts=()):
+    """1.0 s: the power gathers, bursts at "hit" (0.5 s) and fades; its sound at "sound" (0.15 s)."""
     keys = [{"time": 0, "x": 0, "y": 120, "scaleX": 0.2, "scaleY": 0.2, "opacity": 0, "rotation": 0},
             {"time": 0.15, "x": 0, "y": 120, "scaleX": 0.6, "scaleY": 0.6, "opacity": 200, "rotation": 40},
             {"time": 0.5, "x": 0, "y": 120, "scaleX": 1.4, "scaleY": 1.4, "opacity": 255, "rotation": 120},
-            {"time": 1.2, "x": 0, "y": 120, "scaleX": 1.8, "scaleY": 1.8, "opacity": 0, "rotation": 180}]
-    return armature(name, 1.2, keys, events=[{"name": "sound", "time": 0.15}, {"name": "hit", "time": 0.5}])
+            {"time": 1.0, "x": 0, "y": 120, "scaleX": 1.8, "scaleY": 1.8, "opacity": 0, "rotation": 180}]
+    desc = armature(name, 1.0, keys, events=[{"name": "sound", "time": 0.15}, {"name": "hit", "time": 0.5}])
+    if name in counts:
+        # One movement per count: the more hits, the more turns the power makes.
+        for n in range(5, 13):
+            m = json.loads(json.dumps(desc["movements"]["Animation1"]))
+            for k in m["bones"]["glow"]:
+                k["rotation"] = k["rotation"] * n / 5
+            desc["movements"]["wanjian_%d" % n] = m
+    return desc
 
 
 def once_animation(name):
@@ -187,8 +207,9 @@ def descriptors():
     """(path under res/, descriptor) of every skill effect animation."""
     skill, once, cont = names()
     out = []
+    counts = count_skills()
     for n in sorted(skill):
-        out.append(("%s/%s.ExportJson" % (FOLDER, n), skill_animation(n)))
+        out.append(("%s/%s.ExportJson" % (FOLDER, n), skill_animation(n, counts)))
     for n in sorted(once):
         out.append(("%s/%s.ExportJson" % (FOLDER, n), once_animation(n)))
     for n in sorted(cont):

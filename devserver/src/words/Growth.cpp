@@ -10,6 +10,7 @@
 #include "Words.h"
 #include "devserver/DevServer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -257,12 +258,153 @@ Json upHeroLevel(RequestContext& c) {
     return Json{{"hero", *hero}};
 }
 
+// --- skills, synthesis and equipping ---
+
+constexpr int kCodeBadGood = 7001;       // not a good made by synthesis / no slot needs it
+constexpr int kCodeShortRecipe = 7003;   // a material held fewer times than needed
+constexpr int kCodeNotHeld = 7007;       // the piece is not held
+constexpr int kCodeWorn = 7008;          // the slot is worn already
+constexpr int kCodeLevelLimit = 7009;    // the hero's level is below the piece's limit
+constexpr int kCodeSkillClosed = 7010;   // the skill slot is not open at the hero's grade
+constexpr int kCodeNoSkillPoint = 7201;  // no skill point left
+constexpr int kCodeTooLittleGold = 4002; // gold below the price
+constexpr std::int64_t kSkillPointMax = 10;
+constexpr std::int64_t kSkillPointPeriod = 360;
+constexpr std::int64_t kTaskSkillUp = 5;
+
+// Skill slots 2, 3 and 4 open at these grades (green, blue, purple).
+constexpr int kSkillOpenGrade[5] = {0, 1, 2, 4, 7};
+
+// The skill points after the regeneration since the stored moment; the moment moves along its grid.
+std::int64_t skillPoints(Json& player, std::int64_t now) {
+    std::int64_t points = intOr(player, "skillPoint", 0);
+    std::int64_t at = std::min(intOr(player, "skillPointAt", now), now);
+    if (points < kSkillPointMax) {
+        const std::int64_t elapsed = subClamped(now, at);
+        points = std::min(kSkillPointMax, addClamped(points, elapsed / kSkillPointPeriod));
+        at = now - elapsed % kSkillPointPeriod;
+    }
+    if (points >= kSkillPointMax) at = now;
+    player["skillPoint"] = points;
+    player["skillPointAt"] = at;
+    return points;
+}
+
+Json upHeroSkill(RequestContext& c) {
+    const auto heroId = intField(c.data, "heroid");
+    const auto slot = intField(c.data, "skill_no");
+    if (!heroId || !slot) return errorReply(kCodeMalformedRequest);
+    Json* hero = ownedHero(c, *heroId);
+    if (!hero) return errorReply(kCodeNoSuchHero);
+    if (*slot < 1 || *slot > 4 || gradeOf(*hero) < kSkillOpenGrade[*slot]) return errorReply(kCodeSkillClosed);
+    const std::string key = "skill_" + std::to_string(*slot);
+    const std::int64_t skill = intOr(*hero, key.c_str(), 1);
+    const std::int64_t level = intOr(*hero, "level", 1);
+    const std::int64_t cap = *slot <= 2 ? level : level - (*slot == 3 ? 20 : 40);
+    if (skill >= cap) return errorReply(kCodeTopLevel);
+    Json& player = c.account->player;
+    const std::int64_t points = skillPoints(player, c.now);
+    if (points < 1) return errorReply(kCodeNoSkillPoint);
+    std::int64_t price = 0;
+    const Json& costs = resTable(c.server, "json/SkillLevelUpTable.json");
+    if (costs.is_array())
+        for (const Json& r : costs)
+            if (r.is_object() && intOr(r, "s_no", 0) == *slot && intOr(r, "lv", 0) == skill) price = intOr(r, "gold", 0);
+    const std::int64_t gold = intOr(player, "gold", 0);
+    if (gold < price) return errorReply(kCodeTooLittleGold);
+
+    (*hero)[key] = skill + 1;
+    // From full, the next point is a whole period from now.
+    if (points >= kSkillPointMax) player["skillPointAt"] = c.now;
+    player["skillPoint"] = points - 1;
+    player["gold"] = gold - price;
+    countDailyTask(c.server, player, kTaskSkillUp, 1, c.now);
+    const std::int64_t at = intOr(player, "skillPointAt", c.now);
+    return Json{{"hero", *hero},
+                {"new_gold", gold - price},
+                {"skillpointRecover",
+                 {{"new_point", points - 1}, {"next_time", subClamped(kSkillPointPeriod, subClamped(c.now, at))}}}};
+}
+
+// A good's recipe as the client reads it: equipment from its scroll, fragment and materials 1..4; a scroll from
+// its fragment. Empty for a good that is not made.
+std::vector<std::pair<std::string, std::int64_t>> recipeOf(const DevServer& server, const std::string& id,
+                                                           std::int64_t& price) {
+    std::vector<std::pair<std::string, std::int64_t>> recipe;
+    auto add = [&](const Json& row, const char* idKey, const char* numKey) {
+        const std::int64_t good = intOr(row, idKey, 0);
+        if (good != 0) recipe.emplace_back(std::to_string(good), intOr(row, numKey, 0));
+    };
+    if (const Json* piece = rowOf(resTable(server, "json/AllEquipments.json"), id)) {
+        if (intOr(*piece, "compound_priority", 0) != 1) return recipe;
+        price = intOr(*piece, "compound_price", 0);
+        add(*piece, "scroll", "s_num");
+        add(*piece, "fragment", "f_num");
+        for (int m = 1; m <= 4; ++m)
+            add(*piece, ("material_" + std::to_string(m)).c_str(), ("num_" + std::to_string(m)).c_str());
+    } else if (const Json* scroll = rowOf(resTable(server, "json/AllScrolls.json"), id)) {
+        price = intOr(*scroll, "compound_price", 0);
+        add(*scroll, "fragment", "f_num");
+    }
+    return recipe;
+}
+
+Json compoundProp(RequestContext& c) {
+    const auto heroId = intField(c.data, "heroId");
+    const auto propid = intField(c.data, "propid");
+    if (!heroId || !propid) return errorReply(kCodeMalformedRequest);
+    if (!ownedHero(c, *heroId)) return errorReply(kCodeNoSuchHero);
+    const std::string id = std::to_string(*propid);
+    std::int64_t price = 0;
+    const auto recipe = recipeOf(c.server, id, price);
+    if (recipe.empty()) return errorReply(kCodeBadGood);
+    Json& player = c.account->player;
+    for (const auto& [good, need] : recipe)
+        if (heldOf(player, good) < need) return errorReply(kCodeShortRecipe);
+    const std::int64_t gold = intOr(player, "gold", 0);
+    if (gold < price) return errorReply(kCodeTooLittleGold);
+    for (const auto& [good, need] : recipe)
+        take(player, good, need);
+    player["gold"] = gold - price;
+    objectMember(player, "props")[id] = Json{{"num", std::min<std::int64_t>(addClamped(heldOf(player, id), 1), 999)}};
+    return Json{{"props", player["props"]}};
+}
+
+Json equipHero(RequestContext& c) {
+    const auto heroId = intField(c.data, "heroId");
+    const auto pieceId = intField(c.data, "equipmentId");
+    if (!heroId || !pieceId) return errorReply(kCodeMalformedRequest);
+    Json* hero = ownedHero(c, *heroId);
+    if (!hero) return errorReply(kCodeNoSuchHero);
+    Json& player = c.account->player;
+    const std::string id = std::to_string(*pieceId);
+    if (heldOf(player, id) < 1) return errorReply(kCodeNotHeld);
+    const std::vector<const Json*> grades = heroRows(resTable(c.server, "json/HeroGradeTable.json"), *heroId);
+    const int grade = gradeOf(*hero);
+    if (grade < 1 || std::size_t(grade) > grades.size()) return errorReply(kCodeBadGood);
+    int slot = 0;
+    for (int s = 1; s <= kSlots && slot == 0; ++s)
+        if (intOr(*grades[std::size_t(grade - 1)], ("equipment_" + std::to_string(s)).c_str(), 0) == *pieceId) slot = s;
+    if (slot == 0) return errorReply(kCodeBadGood);
+    const std::string key = "equipment_" + std::to_string(slot);
+    if (intOr(*hero, key.c_str(), 0) != 0) return errorReply(kCodeWorn);
+    const Json* piece = rowOf(resTable(c.server, "json/AllEquipments.json"), id);
+    if (piece && intOr(*hero, "level", 1) < intOr(*piece, "level_limit", 0)) return errorReply(kCodeLevelLimit);
+    take(player, id, 1);
+    (*hero)[key] = *pieceId;
+    restat(c.server, *hero);
+    return Json{{"hero", *hero}};
+}
+
 } // namespace
 
 void registerGrowthWords(DevServer& server) {
     server.registerWord("upHeroStar", upHeroStar, true);
     server.registerWord("upHeroGrade", upHeroGrade, true);
     server.registerWord("upHeroLevel", upHeroLevel, true);
+    server.registerWord("upHeroSkill", upHeroSkill, true);
+    server.registerWord("compoundProp", compoundProp, true);
+    server.registerWord("equipHero", equipHero, true);
 }
 
 } // namespace devserver

@@ -9,6 +9,9 @@
 //              "gold_next": when the next free gold draw is due, "money_next": the same for the premium draw}
 // (days are serverDay numbers; moments are server seconds). A word that grants a
 // draw or a claim moves these; these two only read them and start a new day or month.
+//
+// "setGuide" {completeType 0..8}: the tutorial reports a finished guide; that character of the
+// account's nine-character "guide" progress string becomes "1" (a shorter string is padded with "0").
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -104,11 +107,27 @@ Json resetFreeGachaInfo(RequestContext& c) {
                   {"money_one", {{"startTime", dueIn("money_next")}}}}}};
 }
 
+// The refusal of a completion type that names no guide.
+constexpr int kBadGuideCode = 1001;
+constexpr std::size_t kGuideCount = 9;
+
+Json setGuide(RequestContext& c) {
+    const auto type = intField(c.data, "completeType");
+    if (!type || *type < 0 || *type >= std::int64_t(kGuideCount)) return errorReply(kBadGuideCode);
+    Json& guide = c.account->player["guide"];
+    std::string progress = guide.is_string() ? guide.get<std::string>() : std::string();
+    if (progress.size() < kGuideCount) progress.resize(kGuideCount, '0');
+    progress[std::size_t(*type)] = '1';
+    guide = progress;
+    return Json::object();
+}
+
 } // namespace
 
 void registerPlayerDataWords(DevServer& server) {
     server.registerWord("doSignIn", doSignIn, true);
     server.registerWord("resetFreeGachaInfo", resetFreeGachaInfo, true);
+    server.registerWord("setGuide", setGuide, true);
 }
 
 } // namespace devserver

@@ -1,5 +1,8 @@
 #include "engine/anim/ArmatureDataManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -15,20 +18,67 @@ std::string ArmatureDataManager::keyOf(const std::string& configFilePath) const 
     return full.empty() ? configFilePath : full;
 }
 
+namespace {
+// The frame names of a sprite-sheet frame list: the keys of its "frames" dictionary.
+std::vector<std::string> frameNamesOf(const std::string& plist) {
+    std::vector<std::string> names;
+    const size_t frames = plist.find("<key>frames</key>");
+    if (frames == std::string::npos) return names;
+    // The frames' dictionary ends where the "metadata" key begins (or at the end).
+    const size_t end = std::min(plist.find("<key>metadata</key>", frames), plist.size());
+    size_t at = frames + 17;
+    int depth = 0;
+    while (at < end) {
+        const size_t open = plist.find('<', at);
+        if (open == std::string::npos || open >= end) break;
+        if (plist.compare(open, 6, "<dict>") == 0) {
+            ++depth;
+            at = open + 6;
+        } else if (plist.compare(open, 7, "</dict>") == 0) {
+            if (--depth <= 0) break;
+            at = open + 7;
+        } else if (plist.compare(open, 5, "<key>") == 0) {
+            const size_t close = plist.find("</key>", open);
+            if (close == std::string::npos) break;
+            if (depth == 1) names.push_back(plist.substr(open + 5, close - open - 5));
+            at = close + 6;
+        } else {
+            at = open + 1;
+        }
+    }
+    return names;
+}
+
+std::string baseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+} // namespace
+
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
                                               const std::string& configFilePath) {
     if (!addArmatureFileInfo(configFilePath)) return false;
-    // The pictures are the descriptor's displays; the sheet is only looked for where there are none.
     auto it = nameByFile_.find(keyOf(configFilePath));
-    auto data = it == nameByFile_.end() ? nullptr : getAnimationData(it->second);
-    if (data && !data->attachments.empty()) return true;
+    if (it == nameByFile_.end()) return false;
+    const std::string name = it->second;
     FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(imagePath))
-        logInfo("ArmatureDataManager: image '%s' of '%s' not found; drawn as a placeholder", imagePath.c_str(),
-                configFilePath.c_str());
-    if (!files.isFileExist(plistPath))
-        logInfo("ArmatureDataManager: frame list '%s' of '%s' not found; drawn as a placeholder", plistPath.c_str(),
-                configFilePath.c_str());
+    const std::string image = files.fullPathForFilename(imagePath);
+    auto plist = files.getStringFromFile(plistPath);
+    // A figure that draws its own pictures needs neither; only a placeholder figure says so.
+    const bool placeholder = byName_[name] && byName_[name]->attachments.empty();
+    if (image.empty() && placeholder)
+        logInfo("ArmatureDataManager: image '%s' of '%s' not found", imagePath.c_str(), configFilePath.c_str());
+    if (!plist && placeholder)
+        logInfo("ArmatureDataManager: frame list '%s' of '%s' not found", plistPath.c_str(), configFilePath.c_str());
+    if (image.empty() || !plist) return true;
+    const std::vector<std::string> frames = frameNamesOf(*plist);
+    // Binding starts from the description as read, so a second image replaces the first.
+    auto& original = unbound_[name];
+    if (!original) original = byName_[name];
+    auto bound = std::make_shared<anim::AnimationSet>(*original);
+    for (auto& a : bound->attachments)
+        if (std::find(frames.begin(), frames.end(), baseName(a.image)) != frames.end()) a.image = image;
+    byName_[name] = std::move(bound);
     return true;
 }
 
@@ -51,6 +101,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath)
     // The file that held the name before no longer answers for it.
     std::erase_if(nameByFile_, [&](const auto& kv) { return kv.second == name; });
     byName_[name] = parsed.data;
+    unbound_.erase(name);
     nameByFile_[key] = name;
     return true;
 }
@@ -59,6 +110,7 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePa
     auto it = nameByFile_.find(keyOf(configFilePath));
     if (it == nameByFile_.end()) return;
     byName_.erase(it->second);
+    unbound_.erase(it->second);
     nameByFile_.erase(it);
 }
 

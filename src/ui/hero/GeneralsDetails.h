@@ -23,9 +23,9 @@ class BaseGenerals;
 class BaseGood;
 class GeneralsDetails;
 
-// How a drop-source popup was opened (the drop sources read it).
+// How a drop-source popup was opened, which decides its good and its main button.
 namespace g_enum_n_dropbattle_show_type {
-enum : int { MAIN_EQUITMENT = 1, MAIN_SOULS = 2 };
+enum : int { MAIN_SOULS = 1, MAIN_EQUITMENT = 2, SUB_TYPE = 3, SUMMON = 4, TEXT = 5 };
 }
 
 // The popups of the hero's equipment and skills that other screens build. An empty slot opens nothing.

@@ -14,9 +14,12 @@ class ArmatureDataManager {
 public:
     static ArmatureDataManager& getInstance();
 
-    // The image and the frame list are not read (the picture is a placeholder);
-    // a missing one is logged. false, logged, for a missing or unusable
-    // description; a file already registered is not read again.
+    // The description is read once; the frame list binds the image to the
+    // frames it names: every display of the armature that shows one of those
+    // frames draws the image. A later call with another image binds that one
+    // instead (armatures already made keep what they draw). A missing image or
+    // frame list is logged (for a figure without pictures) and changes no binding.
+    // false, logged, for a missing or unusable description.
     bool addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
                              const std::string& configFilePath);
     bool addArmatureFileInfo(const std::string& configFilePath);
@@ -32,6 +35,8 @@ private:
 
     std::unordered_map<std::string, std::shared_ptr<const anim::AnimationSet>> byName_;
     std::unordered_map<std::string, std::string> nameByFile_;
+    // The description as read, by armature name, for the armatures whose frames were bound to an image.
+    std::unordered_map<std::string, std::shared_ptr<const anim::AnimationSet>> unbound_;
 };
 
 } // namespace engine

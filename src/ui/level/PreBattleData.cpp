@@ -1,0 +1,7 @@
+#include "ui/level/PreBattleData.h"
+
+#include "util/ValueFunctions.h"
+
+long long PreBattleData::battleId() const {
+    return initJsonField<long long>(tBattle, "id", 0);
+}

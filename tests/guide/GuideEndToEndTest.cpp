@@ -1,0 +1,101 @@
+// A new player through the real client and the local server, as far as the
+// screens that exist take him: register, log in, the loading screen, the home
+// page; guide 1001 starts there and the tutorial battle opens behind its loading
+// screen without a start request. A logout inside the tutorial battle and a new
+// login of the same account: the home page, then the battle again from step 1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "GameGlobal.h"
+#include "LoadingFight.h"
+#include "engine/Director.h"
+#include "engine/ui/TextField.h"
+#include "login/LoginFixture.h"
+#include "manager/ManagerGuide.h"
+#include "scene/BattleStageScene.h"
+
+namespace guide_test {
+namespace {
+
+class GuideEndToEnd : public login_test::LoginTest {
+protected:
+    velmora::test::TestGameOptions options() override {
+        velmora::test::TestGameOptions o;
+        o.newPlayerGuide = "000000000";
+        return o;
+    }
+    void TearDown() override {
+        ManagerGuide::b_guide_close = false;
+        login_test::LoginTest::TearDown();
+    }
+    int wordCount(const std::string& word) const {
+        int n = 0;
+        for (const auto& w : game->requestWords())
+            n += w == word;
+        return n;
+    }
+    // Frames (a little real time apart, so that replies land) until the tutorial battle runs.
+    bool untilTutorialBattle() {
+        for (int i = 0; i < 600; ++i) {
+            if (sceneId() == g_enum_scene_id::GAME_BATTLE_SCENE) return true;
+            game->frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+};
+
+TEST_F(GuideEndToEnd, ANewPlayersFirstLoginStartsTheTutorialBattleFromTheHomePage) {
+    openLoginPanel();
+    fillRegister("fight01", "pass01", "pass01");
+    run("tap registration_bt_land");
+    ASSERT_TRUE(untilLoadingScreen()) << testing::PrintToString(toasts()) << " scene " << sceneId() << " words "
+                                      << testing::PrintToString(game->requestWords());
+    ASSERT_TRUE(untilTutorialBattle()) << "scene " << sceneId();
+    ASSERT_TRUE(game->run("expect-guide 1001 1")) << game->lastError();
+    EXPECT_NE(find(LoadingFight::kLayerName), nullptr) << "the battle opens behind its loading screen";
+    settle();
+    EXPECT_EQ(wordCount("userDoBattle"), 0);
+    EXPECT_EQ(wordCount("setGuide"), 0);
+    EXPECT_FALSE(game->run("expect-guide none"));
+}
+
+TEST_F(GuideEndToEnd, ALoginAfterALogoutInTheTutorialBattleStartsItAgainFromItsFirstStep) {
+    openLoginPanel();
+    fillRegister("fight02", "pass02", "pass02");
+    run("tap registration_bt_land");
+    ASSERT_TRUE(untilLoadingScreen()) << testing::PrintToString(toasts());
+    ASSERT_TRUE(untilTutorialBattle());
+    // Deep in the battle's script when the session ends.
+    for (int i = 0; i < 3; ++i)
+        g_managerguide->nextGuideStep(nullptr);
+    ASSERT_FALSE(game->run("expect-guide 1001 1"));
+
+    // The account logged in elsewhere: the next heartbeat is refused and the player is sent to the title.
+    game->server().scriptFault("heartbeat", devserver::Fault::refuse(4004), 1);
+    for (int i = 0; i < 200 && sceneId() != -1; ++i) {
+        game->runFor(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(sceneId(), -1) << "the title";
+
+    run("touch 360 1150");
+    game->runFor(0.4);
+    // The panel remembers the account: cleared, then typed as the player would.
+    for (const char* field : {"TextField_zh_lan", "TextField_mm_land"}) {
+        auto* f = dynamic_cast<engine::ui::TextField*>(visibleWidget(field));
+        ASSERT_NE(f, nullptr) << field;
+        while (f->getStringLength() > 0)
+            f->deleteBackward();
+    }
+    typeLogin("fight02", "pass02");
+    run("tap Button_land");
+    ASSERT_TRUE(untilLoadingScreen()) << testing::PrintToString(toasts());
+    ASSERT_TRUE(untilTutorialBattle()) << "never a loading screen that stays";
+    EXPECT_TRUE(game->run("expect-guide 1001 1")) << game->lastError();
+}
+
+} // namespace
+} // namespace guide_test

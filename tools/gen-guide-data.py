@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the guide table res/json/Guide.json: the steps of guide 1001, the scripted first battle.
+
+Run from the repository root. Step numbers are what the battle's own tutorial machine acts on: it
+freezes and waits at the dialog (TIPS) steps, frees one HUD control at the BUTTON steps and moves on by
+itself over the JUMP_STEP steps. At step 35 the battle advances three times, so steps 36 and 37 pass
+and step 38 takes the player home; the home page's switch then finishes the guide.
+"""
+import json
+
+SCENE, BUTTON, TIPS, SCENE_STEP, BATTLE, JUMP = 1, 2, 3, 4, 6, 7
+DEFAULT, LAUGH, SMILE, SURPRISED, BRANCH = 1, 2, 3, 4, 5
+HOME_PAGE_SCENE = 5
+# Arrow and text box placed on the guided control itself (arrow position type NODE): above its top
+# edge, pointing down, the box above the arrow and kept inside the screen.
+ON_NODE = {
+    "attack_bt": dict(arrow=(90, 186), box=(-10, 420)),
+    "defense_bt": dict(arrow=(90, 186), box=(190, 420)),
+    "avatar_1_gai": dict(arrow=(48, 100), box=(150, 330)),
+    "avatar_2_gai": dict(arrow=(48, 100), box=(80, 330)),
+}
+RIPOSTE = "riposte_bt"
+
+STEPS = [
+    (BATTLE,),
+    (TIPS, "敌人出现了！主公，随我迎战！", LAUGH),
+    (BUTTON, "attack_bt", "点击攻击，砍它！"),
+    (TIPS, "打得好！乘胜追击！", SMILE),
+    (BUTTON, "attack_bt", "继续攻击，消灭它！"),
+    (JUMP,),
+    (JUMP,),
+    (TIPS, "小心，敌人要出招了！", SURPRISED),
+    (JUMP,),
+    (BUTTON, "defense_bt", "点击防御，挡住它！"),
+    (JUMP,),
+    (TIPS, "挡住了！防御能减少伤害。", SMILE),
+    (TIPS, "看准时机防御，还能反击！", DEFAULT),
+    (JUMP,),
+    (BUTTON, "defense_bt", "就是现在，防御！"),
+    (JUMP,),
+    (JUMP,),
+    (TIPS, "格挡成功！快反击！", LAUGH),
+    (BUTTON, RIPOSTE, "点击反击！"),
+    (TIPS, "反击的威力真大！", SMILE),
+    (JUMP,),
+    (TIPS, "又来一个，继续打！", DEFAULT),
+    (BUTTON, "attack_bt", "攻击敌人！"),
+    (TIPS, "武将蓄满能量，就能放技能。", DEFAULT),
+    (TIPS, "点一下武将头像，释放技能！", SMILE),
+    (BUTTON, "avatar_2_gai", "点击头像放技能！"),
+    (BUTTON, "attack_bt", "继续攻击，打倒它！"),
+    (TIPS, "干得漂亮！首领要来了！", SURPRISED),
+    (JUMP,),
+    (TIPS, "首领很强，小心应战！", BRANCH),
+    (JUMP,),
+    (TIPS, "用最强的技能打败它！", BRANCH),
+    (BUTTON, "avatar_1_gai", "点击头像放大招！"),
+    (JUMP,),
+    (BUTTON, "attack_bt", "攻击首领，打败它！"),
+    (JUMP,),
+    (JUMP,),
+    (SCENE_STEP, HOME_PAGE_SCENE),
+]
+
+
+def row(index, step):
+    kind = step[0]
+    r = {"id": 1001, "step_index": index, "type": 1, "priority": 1, "count": 1, "step_type": kind,
+         "complete_type": 0, "text": "", "pause_time": 0}
+    if kind == TIPS:
+        r["text"], r["face_type"] = step[1], step[2]
+    elif kind == BUTTON:
+        name, text = step[1], step[2]
+        r.update(button_name=name, button_index=1, text=text)
+        if name == RIPOSTE:
+            # The riposte's touch area covers the HUD's lower band: the arrow points into its middle.
+            r.update(arrow_position_type=1, arrow_position_x=360, arrow_position_y=330, text_box_position_x=360,
+                     text_box_position_y=560)
+        else:
+            at = ON_NODE[name]
+            r.update(arrow_position_type=2, arrow_position_x=at["arrow"][0], arrow_position_y=at["arrow"][1],
+                     text_box_position_x=at["box"][0], text_box_position_y=at["box"][1])
+    elif kind == SCENE_STEP:
+        r["scene_id"] = step[1]
+    return r
+
+
+def main():
+    rows = [row(i + 1, s) for i, s in enumerate(STEPS)]
+    with open("res/json/Guide.json", "w", encoding="utf-8") as f:
+        json.dump(rows, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
