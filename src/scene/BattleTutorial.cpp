@@ -26,7 +26,7 @@ void BattleStageScene::tutorialAdvance() {
 void BattleStageScene::tutorialFreeze() {
     // The dialog must run on while the battle stands; the loop lives on the scene node.
     setNodePause(scene);
-    if (g_managerguide) g_managerguide->resume();
+    if (g_managerguide) g_managerguide->resume(scene.get());
     if (scene) scene->resume();
     note("tutorial freeze " + std::to_string(tutorialStep()));
 }

@@ -34,7 +34,7 @@ void ScriptedGuide::resetGuideStep() {
     step_ = BaseGuide(kGuideId, 0);
 }
 
-void ScriptedGuide::resume() {
+void ScriptedGuide::resume(engine::Node*) {
     log_.push_back("resume " + std::to_string(stepIndex()));
 }
 

@@ -26,7 +26,8 @@ public:
     bool isGuideDoing() const override { return doing_; }
     const BaseGuide* getGuideStepCurent() const override { return doing_ ? &step_ : nullptr; }
     void resetGuideStep() override;
-    void resume() override;
+    void resume() override { resume(nullptr); }
+    void resume(engine::Node* root) override;
 
     // A tap on the dialog of the step shown: the latch goes up and the guide moves on.
     void tapDialog();
