@@ -302,8 +302,10 @@ TEST_F(SelectFriendsTest, TenEntriesGrowTheGridALineAndLetItBounce) {
 TEST_F(SelectFriendsTest, ASecondRefreshWithinThreeSecondsOnlyShowsItsToast) {
     open();
     const std::size_t before = count("getEmployFriend");
-    // Waiting for a reply runs frames, and frames move the clock: the presses are timed from the first.
-    const double first = game->clock().wallTime();
+    // Waiting for a reply runs frames, and frames move the clock: the presses are timed from the first, which
+    // starts a whole second, so that the frames of its own tap cannot carry its stamp into the next second.
+    const double first = std::floor(game->clock().wallTime()) + 1;
+    game->clock().set(first);
     run("tap generals_refresh");
     settle();
     EXPECT_EQ(count("getEmployFriend"), before + 1);
