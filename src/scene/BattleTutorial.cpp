@@ -51,7 +51,7 @@ void BattleStageScene::runTutorialBattleStep() {
     setPauseButtonState(false);
     auto& f = g_battleFlags;
     // A latch row runs once: it takes the latch (and gives it back where the step keeps it up).
-    auto latch = [&f] {
+    auto latch = [&] {
         if (!f.updateGuide) return false;
         f.updateGuide = false;
         return true;
