@@ -30,10 +30,10 @@ std::string soundOf(const engine::Json& table, const char* key) {
 }
 } // namespace
 
-void BattleStageScene::setActionEventListener(const ActionEventSpec& spec, std::function<void()> handler) {
-    if (!spec.armatureIns || !handler) return;
-    spec.armatureIns->getAnimation().setMovementEventCallFunc(
-        [name = spec.actionName, handler = std::move(handler)](engine::Armature*, engine::MovementEventType type,
+void BattleStageScene::setActionEventListener(const MovementEnd& end, std::function<void()> handler) {
+    if (!end.armatureIns || !handler) return;
+    end.armatureIns->getAnimation().setMovementEventCallFunc(
+        [name = end.actionName, handler = std::move(handler)](engine::Armature*, engine::MovementEventType type,
                                                                 const std::string& movement) {
             if (type == engine::MovementEventType::COMPLETE && movement == name) handler();
         });

@@ -345,11 +345,12 @@ public:
     // The result animations and the ends of a battle.
     void initBattleResultSuccessEft();
     void initBattleResultEft();
-    struct ActionEventSpec {
+    // An armature and the movement whose completion a handler waits for.
+    struct MovementEnd {
         std::string actionName;
         engine::ArmaturePtr armatureIns;
     };
-    static void setActionEventListener(const ActionEventSpec& spec, std::function<void()> handler);
+    static void setActionEventListener(const MovementEnd& end, std::function<void()> handler);
     // "success" or "fail"; the caller shows it.
     void playBattleResultAni(const std::string& kind);
     void onVictoryAnimationEnd();
