@@ -111,230 +111,57 @@ if "$0" "$2" "$out/bad.csb"; then echo "faulty source accepted"; exit 1; fi
 ]=] $<TARGET_FILE:layout-compile> ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/layouts/login.json
     ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bad-res/ui/broken.json ${CMAKE_CURRENT_BINARY_DIR})
 
+# A client script headless against velmora-devserver on free ports (tests/support/with-devserver.sh); the
+# arguments after the script are the helper's options and then the server's own.
+function(velmora_devserver_script_test name script)
+  add_test(NAME ${name}
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/support/with-devserver.sh $<TARGET_FILE:velmora-devserver>
+                   $<TARGET_FILE:velmora> ${script} ${ARGN})
+endfunction()
+
 # A new player (past the tutorial battle, which the guide suite covers) end to end: the client headless against
 # velmora-devserver on free ports, the server told to refuse the second heartbeat with 4004 (a login
 # elsewhere). The session bus is left out, so no keyring is asked.
-add_test(NAME velmora.new_player_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --new-player-guide 100000000 --fault heartbeat:4004:1 >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/login/data/new_player.txt)
+velmora_devserver_script_test(velmora.new_player_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/login/data/new_player.txt
+                              --new-player-guide 100000000 --fault heartbeat:4004:1)
 set_tests_properties(velmora.new_player_against_devserver PROPERTIES TIMEOUT 120)
 
 # The same player against a directory server that cannot be reached (a closed port): logged out by a
 # heartbeat refused with 4004, back at the title, into the login form by Enter and home again.
-add_test(NAME velmora.directory_down_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --new-player-guide 100000000 --fault heartbeat:4004 >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:1 \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/login/data/directory_down.txt)
+velmora_devserver_script_test(velmora.directory_down_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/login/data/directory_down.txt
+                              --no-directory --new-player-guide 100000000 --fault heartbeat:4004)
 set_tests_properties(velmora.directory_down_against_devserver PROPERTIES TIMEOUT 120)
 
 # The hero screens' main path: the client headless against velmora-devserver started on a copy of a prepared
 # state (a level-10 player holding the souls of a hero), the summoned hero in the state the server keeps after.
-add_test(NAME velmora.hero_screens_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-cp "$3" "$work/state.json"
-"$0" --port 0 --directory-port 0 --state "$work/state.json" >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-if [ $status -eq 0 ]; then
-  grep -q '"102"' "$work/state.json" || { echo "the server's state lacks the summoned hero"; status=1; }
-  if grep -q '"50102"' "$work/state.json"; then echo "the server's state kept the summon's souls"; status=1; fi
-fi
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${VELMORA_SCRIPT_DATA}/herolist.txt
-    ${VELMORA_SCRIPT_DATA}/herolist-state.json)
+velmora_devserver_script_test(velmora.hero_screens_against_devserver ${VELMORA_SCRIPT_DATA}/herolist.txt
+                              --state ${VELMORA_SCRIPT_DATA}/herolist-state.json --check ${VELMORA_SCRIPT_DATA}/herolist-check.sh)
 set_tests_properties(velmora.hero_screens_against_devserver PROPERTIES TIMEOUT 120)
 
 # The hero details' growth: the client headless against velmora-devserver started on a copy of a prepared state,
 # then the server's state holds what the screens showed: the star risen for the souls of the old star, three
 # experience items used, the grade raised with its pieces used up.
-add_test(NAME velmora.hero_details_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-cp "$3" "$work/state.json"
-"$0" --port 0 --directory-port 0 --state "$work/state.json" >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-if [ $status -eq 0 ]; then
-  python3 - "$work/state.json" <<'PY' || status=1
-import json, sys
-player = json.load(open(sys.argv[1]))["accounts"][0]["player"]
-a, b, props = player["heros"]["101"], player["heros"]["104"], player["props"]
-problems = []
-if a["star"] != 3: problems.append("101 is not at star 3")
-if props.get("50101", {}).get("num") != 10: problems.append("the souls of star 2 (50) were not taken")
-if b["grade"] != "green" or any(b["equipment_%d" % s] for s in range(1, 7)): problems.append("104's grade-up")
-if sum(v["num"] for k, v in props.items() if k.startswith("600")) != 21:
-    problems.append("not three experience items used")
-print("\n".join(problems))
-sys.exit(1 if problems else 0)
-PY
-fi
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${VELMORA_SCRIPT_DATA}/details.txt
-    ${VELMORA_SCRIPT_DATA}/details-state.json)
+velmora_devserver_script_test(velmora.hero_details_against_devserver ${VELMORA_SCRIPT_DATA}/details.txt
+                              --state ${VELMORA_SCRIPT_DATA}/details-state.json --check ${VELMORA_SCRIPT_DATA}/details-check.py)
 set_tests_properties(velmora.hero_details_against_devserver PROPERTIES TIMEOUT 120)
 
 # The hero equipment popups as a player uses them: the client headless against velmora-devserver on a prepared
 # state (tests/script/data/equip-state.json), the second skill upgrade refused; then the server's state holds
 # the pieces put on, the skill raised once, the gold each step took, the summoned hero and one skill task.
-add_test(NAME velmora.hero_equipment_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-cp "$3" "$work/state.json"
-"$0" --port 0 --directory-port 0 --state "$work/state.json" --fault upHeroSkill:7201:1 >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-if [ $status -eq 0 ]; then
-  python3 - "$work/state.json" <<'PY' || status=1
-import json, sys
-player = json.load(open(sys.argv[1]))["accounts"][0]["player"]
-hero, props = player["heros"]["104"], player["props"]
-problems = []
-if hero["grade"] != "green" or hero["equipment_1"] != 20212: problems.append("104's green piece not made and put on")
-if hero["skill_1"] != 2: problems.append("104's first skill not raised exactly once")
-if player["gold"] != 20000 - 125 - 200 - 600: problems.append("gold %s" % player["gold"])
-if player["skillPoint"] != 9: problems.append("skill points %s" % player["skillPoint"])
-if "102" not in player["heros"]: problems.append("102 not summoned")
-if props: problems.append("goods left: %s" % props)
-if sum(player.get("taskProgress", {}).values()) != 1: problems.append("not one skill task counted")
-print("\n".join(problems))
-sys.exit(1 if problems else 0)
-PY
-fi
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${VELMORA_SCRIPT_DATA}/equip.txt
-    ${VELMORA_SCRIPT_DATA}/equip-state.json)
+velmora_devserver_script_test(velmora.hero_equipment_against_devserver ${VELMORA_SCRIPT_DATA}/equip.txt
+                              --state ${VELMORA_SCRIPT_DATA}/equip-state.json --check ${VELMORA_SCRIPT_DATA}/equip-check.py --fault upHeroSkill:7201:1)
 set_tests_properties(velmora.hero_equipment_against_devserver PROPERTIES TIMEOUT 120)
 
 # A new player's claims end to end: the client headless against velmora-devserver, new players past the
 # tutorial, the first heartbeat refused with 4004 so that a second account follows in the same run.
-add_test(NAME velmora.claims_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --new-player-guide 111111111 --fault heartbeat:4004:0 >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/claims/data/new_player_claims.txt)
+velmora_devserver_script_test(velmora.claims_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/claims/data/new_player_claims.txt
+                              --new-player-guide 111111111 --fault heartbeat:4004:0)
 set_tests_properties(velmora.claims_against_devserver PROPERTIES TIMEOUT 120)
 
 # A new player at home end to end: the client headless against velmora-devserver, past the tutorial so that
 # the login hands home the notice flag.
-add_test(NAME velmora.home_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --new-player-guide 111111111 >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/home/data/home.txt)
+velmora_devserver_script_test(velmora.home_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/home/data/home.txt
+                              --new-player-guide 111111111)
 set_tests_properties(velmora.home_against_devserver PROPERTIES TIMEOUT 120)
 
 # battle-script: a headless battle with the real skill system played from a script; each script under
@@ -358,78 +185,18 @@ add_test(NAME battle_script.bad_command_line_exits_2
 
 # A new player's first campaign and activity battles started by the developer commands, the client headless
 # against velmora-devserver.
-add_test(NAME velmora.start_battles_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --new-player-guide 111111111 >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/battle/data/start_battles.txt)
+velmora_devserver_script_test(velmora.start_battles_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/battle/data/start_battles.txt
+                              --new-player-guide 111111111)
 set_tests_properties(velmora.start_battles_against_devserver PROPERTIES TIMEOUT 120)
 
 # A new player's first campaign battle fought to its victory and accepted report (autofight), the client
 # headless against velmora-devserver.
-add_test(NAME velmora.battle_fight_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --new-player-guide 111111111 >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/battle/data/battle_fight.txt)
+velmora_devserver_script_test(velmora.battle_fight_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/battle/data/battle_fight.txt
+                              --new-player-guide 111111111)
 set_tests_properties(velmora.battle_fight_against_devserver PROPERTIES TIMEOUT 300)
 
 # A new player down the campaign road, the client headless against velmora-devserver: the chapter map, the battle
 # list, the hire choice, the confirmation and the battle start.
-add_test(NAME velmora.campaign_road_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --new-player-guide 111111111 >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/level/data/campaign_road.txt)
+velmora_devserver_script_test(velmora.campaign_road_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/level/data/campaign_road.txt
+                              --new-player-guide 111111111)
 set_tests_properties(velmora.campaign_road_against_devserver PROPERTIES TIMEOUT 120)
