@@ -153,52 +153,19 @@ def monster_jobs(descriptors):
 def all_jobs():
     descriptors = []
     jobs = hero_jobs(descriptors) + monster_jobs(descriptors)
-    for out, svg in effects.pictures():
-        jobs.append(Job(out, svg, "tools/art/effects.py"))
-    for out, desc in effects.descriptors():
-        descriptors.append((os.path.join(RES, out), desc))
-    for out, svg in battleset.pictures():
-        jobs.append(Job(out, svg, "tools/art/battleset.py"))
-    for out, svg in battleicons.pictures():
-        jobs.append(Job(out, svg, "tools/art/battleicons.py"))
-    for out, svg in battlehud.pictures():
-        jobs.append(Job(out, svg, "tools/art/battlehud.py"))
-    for out, desc in battlehud.descriptors():
-        descriptors.append((os.path.join(RES, out), desc))
-    for out, desc in battleset.descriptors():
-        descriptors.append((os.path.join(RES, out), desc))
-    for out, svg in skilleffects.pictures():
-        jobs.append(Job(out, svg, "tools/art/skilleffects.py"))
-    for out, desc in skilleffects.descriptors():
-        descriptors.append((os.path.join(RES, out), desc))
-    for out, svg in skillcast.pictures():
-        jobs.append(Job(out, svg, "tools/art/skillcast.py"))
-    for out, desc in skillcast.descriptors():
-        descriptors.append((os.path.join(RES, out), desc))
-    for out, svg in pictures.pictures():
-        jobs.append(Job(out, svg, "tools/art/pictures.py"))
-    for out, svg in interface.pictures():
-        jobs.append(Job(out, svg, "tools/art/interface.py"))
-    for out, svg in claims.pictures_all():
-        jobs.append(Job(out, svg, "tools/art/claims.py"))
-    for out, svg in result.pictures():
-        jobs.append(Job(out, svg, "tools/art/result.py"))
-    for out, desc in result.descriptors():
-        descriptors.append((os.path.join(RES, out), desc))
-    for out, svg in details.pictures():
-        jobs.append(Job(out, svg, "tools/art/details.py"))
-    for out, desc in details.descriptors():
-        descriptors.append((os.path.join(RES, out), desc))
-    for out, svg in stages.pictures():
-        jobs.append(Job(out, svg, "tools/art/stages.py"))
-    for out, svg in guide.pictures():
-        jobs.append(Job(out, svg, "tools/art/guide.py"))
-    for out, desc in guide.descriptors():
-        descriptors.append((os.path.join(RES, out), desc))
-    for out, svg in home.pictures():
-        jobs.append(Job(out, svg, "tools/art/home.py"))
-    for out, desc in home.descriptors():
-        descriptors.append((os.path.join(RES, out), desc))
+    # Each module's pictures and animation descriptors, in the order they have always been made.
+    drawn = [(effects, "pictures"), (battleset, "pictures"), (battleicons, "pictures"), (battlehud, "pictures"),
+             (skilleffects, "pictures"), (skillcast, "pictures"), (pictures, "pictures"), (interface, "pictures"),
+             (claims, "pictures_all"), (result, "pictures"), (details, "pictures"), (stages, "pictures"),
+             (guide, "pictures"), (home, "pictures")]
+    described = [effects, battlehud, battleset, skilleffects, skillcast, result, details, guide, home]
+    for module, name in drawn:
+        source = "tools/art/%s.py" % module.__name__
+        for out, svg in getattr(module, name)():
+            jobs.append(Job(out, svg, source))
+    for module in described:
+        for out, desc in module.descriptors():
+            descriptors.append((os.path.join(RES, out), desc))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)
         descriptors.append((full, patch(load(full))))
