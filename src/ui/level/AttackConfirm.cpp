@@ -74,12 +74,7 @@ std::string whole(double v) {
 
 std::shared_ptr<AttackConfirm> AttackConfirm::create(const SceneValue& value) {
     auto screen = std::make_shared<AttackConfirm>();
-    auto table = value.as<PreBattleData>();
-    if (!table) {
-        engine::logInfo("AttackConfirm: opened without a battle choice; an empty one stands in");
-        table = std::make_shared<PreBattleData>();
-    }
-    screen->init(table);
+    screen->init(PreBattleData::ofScene(value, "AttackConfirm"));
     return screen;
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "SceneValue.h"
 #include "engine/Json.h"
 #include "ui/level/CampaignBattleListData.h"
 
@@ -34,4 +35,7 @@ struct PreBattleData : CampaignBattleListData {
     long long pid = 0;                              // owner of `friendHero`: -1 a robot, the own user id a garrison hero
 
     long long battleId() const;
+    // The battle choice a screen was opened with; an empty one (logged under the screen's name) when it was
+    // opened without one, so the screen still builds.
+    static std::shared_ptr<PreBattleData> ofScene(const SceneValue& value, const char* screen);
 };

@@ -108,12 +108,7 @@ engine::NodePtr HireCost::initUI(const FriendHeroRecord& entry, const std::share
 
 std::shared_ptr<SelectFriends> SelectFriends::create(const SceneValue& value) {
     auto screen = std::make_shared<SelectFriends>();
-    auto table = value.as<PreBattleData>();
-    if (!table) {
-        engine::logInfo("SelectFriends: opened without a battle choice; an empty one stands in");
-        table = std::make_shared<PreBattleData>();
-    }
-    screen->init(table);
+    screen->init(PreBattleData::ofScene(value, "SelectFriends"));
     return screen;
 }
 
