@@ -490,9 +490,10 @@ void BattleStageScene::initBossAlertRoleIcon() {
     clipper = clip;
     // The portrait's points are measured from the screen's right edge: taken from the alert's own origin at the
     // left edge, every one of them (the rest at x -940, the stop at -400) lies off screen and the portrait never
-    // shows.
+    // shows. Raised by the banner's height, the portrait stands above the alert's words instead of over them.
+    constexpr float kAboveBanner = 190;
     auto origin = engine::Node::create();
-    origin->setPosition(g_size_visible.width, 0);
+    origin->setPosition(g_size_visible.width, kAboveBanner);
     origin->addChild(clip);
     if (bossAlertBgEft) bossAlertBgEft->addChild(origin, 1);
 }
