@@ -9,6 +9,7 @@
 #include "dialog/DialogButton.h"
 #include "dialog/DialogTip.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/anim/Armature.h"
 #include "engine/ui/Helper.h"
@@ -329,7 +330,12 @@ bool Mall::openLuckDraw(const std::string& category, int count) {
     if (!layer) return false;
     pushFunctionLayer(layer);
     drawPopup_ = layer;
+    draw_ = draw;
     return true;
+}
+
+std::shared_ptr<LuckDrawLayer> Mall::luckDraw() const {
+    return drawPopup() ? draw_.lock() : nullptr;
 }
 
 engine::NodePtr Mall::drawPopup() const {
@@ -354,7 +360,9 @@ void Mall::onGoldStore() {
             return;
         }
         // A reply after the player has left the mall draws nothing.
-        if (!self->scene || !self->scene->getParent() || self->scene->getChildByName(kGoldShopName)) return;
+        if (!self->scene || engine::Director::getInstance().getRunningScene() != self->scene.get() ||
+            self->scene->getChildByName(kGoldShopName))
+            return;
         GoldStoreLayer* store = GoldStoreLayer::create();
         if (!store) return;
         engine::NodePtr layer = store->shared_from_this();

@@ -16,6 +16,8 @@
 #include "engine/ui/Widget.h"
 #include "ui/home/MidasTouch.h"
 
+class LuckDrawLayer;
+
 class Mall : public FunctionLayerHost, public std::enable_shared_from_this<Mall> {
 public:
     static constexpr long long kWoodOnePrice = 10000;
@@ -51,8 +53,9 @@ public:
     // Opens the lucky draw for "coin" or "Diamonds" and the count, unless a draw popup stands on the mall
     // already. False when none was opened.
     bool openLuckDraw(const std::string& category, int count);
-    // The draw popup standing on the mall, or null.
+    // The draw popup standing on the mall, or null; and its object.
     engine::NodePtr drawPopup() const;
+    std::shared_ptr<LuckDrawLayer> luckDraw() const;
 
     // The free-draw rules as the player data stands now: the single draws' prices (0 when free).
     static long long woodOnePriceNow();
@@ -81,5 +84,6 @@ private:
 
     std::vector<std::weak_ptr<engine::ui::Widget>> group_;
     std::weak_ptr<engine::Node> drawPopup_;
+    std::weak_ptr<LuckDrawLayer> draw_;
     bool goldStoreAsked_ = false;
 };
