@@ -65,6 +65,7 @@ def chest_block(x, wooden):
                  30, GOLD)]
     if wooden:
         kids += [
+            image("chest_wood_picture", [w / 2, 400], MALL + "chest_wood.png"),
             panel("chest_woodinesschest", [w / 2, 400], [200, 200], anchor=[0.5, 0.5]),
             button("chest_extraction_time", [w / 2, 220], "res/ui/herolist/btn_gold.png", [220, 70], "抽一次"),
             image("free_1", [w / 2, 280], MALL + "free.png"),
@@ -91,6 +92,7 @@ def chest_block(x, wooden):
         ]
     else:
         kids += [
+            image("chest_gold_picture", [w / 2, 400], MALL + "chest_gold.png"),
             panel("chest_goldchest", [w / 2, 400], [200, 200], anchor=[0.5, 0.5]),
             button("chest_extraction_time_2", [w / 2, 220], "res/ui/herolist/btn_gold.png", [220, 70], "抽一次"),
             image("free_2", [w / 2, 280], MALL + "free.png"),
@@ -120,9 +122,13 @@ def entry(name, y, picture, title, note):
         text(name + "_note", [170, 50], note, 20, CREAM, anchor=[0, 0.5])])
 
 
+TAB_SIZE = [210, 64]
+
+
 def tab_panel(tab_x, name, children):
-    """A tab's panel, placed in its button's space."""
-    return panel(name, [PANEL[0] - tab_x, PANEL[1] - TAB_Y], PANEL_SIZE, tag=1, children=children)
+    """A tab's panel, placed in its button's space (whose origin is the button's lower left corner)."""
+    return panel(name, [PANEL[0] - (tab_x - TAB_SIZE[0] / 2), PANEL[1] - (TAB_Y - TAB_SIZE[1] / 2)], PANEL_SIZE,
+                 tag=1, children=children)
 
 
 def mall():
@@ -140,7 +146,7 @@ def mall():
     }
     for name, x, label in TABS:
         tabs.append(node("Button", name, [x, TAB_Y], image="res/ui/herolist/tab.png",
-                         disabledImage="res/ui/herolist/tab_on.png", size=[210, 64], text=label, fontSize=28,
+                         disabledImage="res/ui/herolist/tab_on.png", size=TAB_SIZE, text=label, fontSize=28,
                          textColor=CREAM, scale9=True, children=[panels[name]]))
     return panel("mall_1", None, [720, 1280], children=[
         image("mall_bj", [360, 640], MALL + "backdrop.jpg", size=[720, 1280]),

@@ -165,6 +165,8 @@ def pictures():
         ("ui/mall/free.png", free_mark()),
         ("ui/mall/used_up.png", used_up()),
         ("ui/mengbai.png", veil()),
+        ("ui/mall/chest_wood.png", chest(*WOOD_CHEST)),
+        ("ui/mall/chest_gold.png", chest(*GOLD_CHEST)),
     ]
     for name, svg in ARMATURE_PICTURES.items():
         out.append(("%s/%s/%s_art/%s.png" % (A, name.split("/")[0], name.split("/")[0], name.split("/")[1]), svg))

@@ -222,6 +222,7 @@ engine::NodePtr LuckDrawLayer::showGoodsInfo(const std::shared_ptr<Mall>& host, 
         AnimationWoodenInfo(find("baoxiang"), find("baoxiangrexiao"));
     else
         AnimationGoldInfo(find("baoxiang"), find("baoxiangrexiao"));
+    showPrice();
     if (WidgetPtr single = find("feichudaoju_1")) single->setVisible(count == 1);
     if (WidgetPtr ten = find("feichudaoju")) ten->setVisible(count == 10);
     layer->addChild(widget_info, 0, 0);
@@ -299,17 +300,7 @@ void LuckDrawLayer::initGoods() {
     nGoldOnePrice = Mall::woodOnePriceNow();
     nWingOnePrice = Mall::goldOnePriceNow();
     free_ = count == 1 && singlePrice() == 0;
-    if (count == 1) {
-        if (auto t = std::dynamic_pointer_cast<Text>(find("jinbishu_1")))
-            t->setString(std::to_string(wooden() ? Mall::kWoodOnePrice : Mall::kGoldOnePrice));
-        if (WidgetPtr w = find("jinbi_1")) w->setVisible(wooden());
-        if (WidgetPtr w = find("jinbi_2")) w->setVisible(!wooden());
-    } else {
-        if (auto t = std::dynamic_pointer_cast<Text>(find("jinbishu")))
-            t->setString(std::to_string(wooden() ? Mall::kWoodTenPrice : Mall::kGoldTenPrice));
-        if (WidgetPtr w = find("jinbi")) w->setVisible(wooden());
-        if (WidgetPtr w = find("jinbi_0")) w->setVisible(!wooden());
-    }
+    showPrice();
     if (auto t = std::dynamic_pointer_cast<Text>(find("jinshu_zi"))) {
         t->setString(caption(wooden(), count));
         txtChangeInfo(t);
@@ -329,6 +320,21 @@ void LuckDrawLayer::initGoods() {
                      if (ok) applyDrawReply(reply, kind, n, wasFree);
                      else setHttpTip(jsonMember(reply, "msg"));
                  });
+}
+
+void LuckDrawLayer::showPrice() {
+    // A free single draw still shows the full price.
+    if (count == 1) {
+        if (auto t = std::dynamic_pointer_cast<Text>(find("jinbishu_1")))
+            t->setString(std::to_string(wooden() ? Mall::kWoodOnePrice : Mall::kGoldOnePrice));
+        if (WidgetPtr w = find("jinbi_1")) w->setVisible(wooden());
+        if (WidgetPtr w = find("jinbi_2")) w->setVisible(!wooden());
+    } else {
+        if (auto t = std::dynamic_pointer_cast<Text>(find("jinbishu")))
+            t->setString(std::to_string(wooden() ? Mall::kWoodTenPrice : Mall::kGoldTenPrice));
+        if (WidgetPtr w = find("jinbi")) w->setVisible(wooden());
+        if (WidgetPtr w = find("jinbi_0")) w->setVisible(!wooden());
+    }
 }
 
 void LuckDrawLayer::txtChangeInfo(const WidgetPtr& label) {
@@ -391,12 +397,17 @@ void LuckDrawLayer::reveal(size_t index, const std::string& slot, bool single) {
 
     engine::Node* popupParent = layer_.lock().get();
     auto text = std::dynamic_pointer_cast<Text>(name);
+    WidgetPtr icon;
     if (award.hero && !award.owned && award.general) {
-        setHeadImage(award.general, holder.get(), popupParent);
+        icon = setHeadImage(award.general, holder.get(), popupParent);
         if (text) text->setString(award.general->getName());
     } else if (award.good) {
-        GoodsIconHandle(award.good, holder.get(), award.num, popupParent);
+        icon = GoodsIconHandle(award.good, holder.get(), award.num, popupParent);
         if (text) text->setString(award.good->getName());
+    }
+    if (icon) {
+        const engine::Size own = icon->getContentSize();
+        icon->setPosition((size.width - own.width * icon->getScaleX()) / 2, (size.height - own.height * icon->getScaleY()) / 2);
     }
     if (award.hero && award.general)
         showCard(index, holder, name, single);

@@ -92,6 +92,7 @@ private:
     void showCard(size_t index, const engine::ui::WidgetPtr& holder, const engine::ui::WidgetPtr& name, bool single);
     void fly(size_t index, const engine::ui::WidgetPtr& holder, const engine::ui::WidgetPtr& name, bool single);
     void flightEnded(size_t index, const engine::ui::WidgetPtr& name, bool single);
+    void showPrice();
     void txtChangeInfo(const engine::ui::WidgetPtr& label);
     bool standing() const;
 
