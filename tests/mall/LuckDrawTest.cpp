@@ -114,6 +114,36 @@ TEST_F(MallTest, TheReplyGrantsGoodsSoulsAndHeroesAndCountsEachAward) {
     EXPECT_EQ(tasks.counted[g_enum_n_finish_task_type::LOTTERY], 4);
 }
 
+TEST_F(MallTest, AnOwnedHeroTheRosterLacksShowsAsTheTablesBuildItAndIsNotAdded) {
+    const int soul = ManagerWeapon::getInstance().getBaseWeaponById(kNewHero)->value("soul", 0);
+    const int before = held(soul);
+    const auto awards = LuckDrawLayer::applyDrawReply({{"awards", Json::array({hero(kNewHero, true, soul, 30)})}},
+                                                      LuckDrawLayer::kGolden, 1, false);
+    ASSERT_EQ(awards.size(), 1u);
+    ASSERT_TRUE(awards[0].general);
+    EXPECT_EQ(awards[0].general->getId(), kNewHero);
+    EXPECT_FALSE(ManagerWeapon::getInstance().getObjectWeaponWidthId(kNewHero));
+    EXPECT_EQ(held(soul), std::max(before, 0) + 30);
+}
+
+TEST_F(MallTest, MoreAwardsThanSlotsAreAllGrantedAndTenRevealed) {
+    freeState(0, 0, 5, 0);
+    wallet(1'000'000, 100'000);
+    openMall();
+    tap(find("chest_selected_ten_times"));
+    auto popup = draw();
+    ASSERT_TRUE(popup);
+    const int before = std::max(held(60005), 0);
+    Json awards = Json::array();
+    for (int i = 0; i < 10; ++i) awards.push_back(prop(60001, 1));
+    awards.push_back(prop(60005, 4));
+    popup->onDrawReply(true, {{"awards", awards}});
+    EXPECT_EQ(held(60005), before + 4) << "the eleventh award is granted at once";
+    game->runFor(4);
+    EXPECT_EQ(popup->state(), LuckDrawLayer::State::Done);
+    EXPECT_TRUE(popup->find("chest_free_bj")->isVisible());
+}
+
 TEST_F(MallTest, ASingleDrawCountsOneATenDrawTenAndARefusalNothing) {
     auto& tasks = countTasks();
     freeState(0, 0, 5, 0);
