@@ -197,28 +197,8 @@ set_tests_properties(velmora.battle_fight_against_devserver PROPERTIES TIMEOUT 3
 
 # A benched hero's active skill cast from his HUD avatar once the first kill fills his meter, in a new player's
 # first campaign battle against velmora-devserver, the client headless.
-add_test(NAME velmora.cast_from_bench_against_devserver
-         COMMAND sh -c [=[
-work=$(mktemp -d) || exit 1
-"$0" --port 0 --directory-port 0 --new-player-guide 111111111 >"$work/server.log" 2>&1 &
-server=$!
-i=0
-until grep -q 'game-port=' "$work/server.log"; do
-  i=$((i + 1))
-  if [ $i -gt 600 ] || ! kill -0 $server 2>/dev/null; then cat "$work/server.log"; kill $server 2>/dev/null; exit 1; fi
-  sleep 0.05
-done
-game=$(sed -n 's/.*game-port=\([0-9]*\).*/\1/p' "$work/server.log")
-directory=$(sed -n 's/.*directory-port=\([0-9]*\).*/\1/p' "$work/server.log")
-env -u DBUS_SESSION_BUS_ADDRESS VELMORA_PLATFORM=0 VELMORA_DATA_DIR="$work/data" \
-    VELMORA_GAME_SERVER=127.0.0.1:$game VELMORA_DIRECTORY_SERVER=127.0.0.1:$directory \
-    "$1" --headless --script "$2"
-status=$?
-kill $server
-wait $server
-rm -rf "$work"
-exit $status
-]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/battle/data/cast_from_bench.txt)
+velmora_devserver_script_test(velmora.cast_from_bench_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/battle/data/cast_from_bench.txt
+                              --new-player-guide 111111111)
 set_tests_properties(velmora.cast_from_bench_against_devserver PROPERTIES TIMEOUT 300)
 
 # A new player down the campaign road, the client headless against velmora-devserver: the chapter map, the battle
