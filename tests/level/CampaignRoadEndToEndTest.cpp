@@ -132,7 +132,8 @@ TEST_F(CampaignRoadTest, TheEliteRoadBuysBackTheDaysChallengesThenHires) {
     game->frames(3);
     EXPECT_TRUE(visibleWidget("new_tag"));
     run("tap jy_elite_bt");
-    game->frames(3);
+    // Through the clouds: the elite map is under them once they part.
+    game->runFor(1.5);
     EXPECT_TRUE(visibleWidget("ad_elite_bt"));
     run("tap stage_icon_1");
     settle();

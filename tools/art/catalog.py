@@ -26,6 +26,7 @@ import details
 import home
 import pictures
 import result
+import road
 import skillcast
 import skilleffects
 import stages
@@ -198,6 +199,10 @@ def all_jobs():
     for out, svg in home.pictures():
         jobs.append(Job(out, svg, "tools/art/home.py"))
     for out, desc in home.descriptors():
+        descriptors.append((os.path.join(RES, out), desc))
+    for out, svg in road.pictures():
+        jobs.append(Job(out, svg, "tools/art/road.py"))
+    for out, desc in road.descriptors():
         descriptors.append((os.path.join(RES, out), desc))
     for path, patch in pictures.descriptor_patches():
         full = os.path.join(RES, path)
