@@ -409,7 +409,7 @@ exit $status
 set_tests_properties(velmora.battle_fight_against_devserver PROPERTIES TIMEOUT 300)
 
 # A new player down the campaign road, the client headless against velmora-devserver: the chapter map, the battle
-# list, the hire choice, the confirmation and the battle start.
+# list, the hire choice, the confirmation, the battle start and the give-up back to the list.
 add_test(NAME velmora.campaign_road_against_devserver
          COMMAND sh -c [=[
 work=$(mktemp -d) || exit 1
