@@ -7,12 +7,18 @@ from details import armature, glow, key, ring
 from style import GOLD, OUTLINE, Svg
 
 
-def cloud(w, h, tint="#ffffff", shade="#c8d4e8"):
+def cloud(w, h, tint="#ffffff", shade="#c8d4e8", mirror=False):
+    # A bank: a solid body with a puffed edge towards the middle of the screen, where the two meet.
     s = Svg(w, h)
     fill = s.linear([(0, tint), (1, shade)])
-    for cx, cy, r in ((0.22, 0.62, 0.2), (0.42, 0.42, 0.28), (0.64, 0.5, 0.24), (0.82, 0.64, 0.17)):
-        s.circle(w * cx, h * cy, h * r * 1.6, fill=fill, stroke=None)
-    s.rect(w * 0.08, h * 0.6, w * 0.84, h * 0.3, rx=h * 0.15, fill=fill, stroke=None)
+    r = h / 10
+    edge = w - r * 1.2
+    body_x = 0 if not mirror else w - edge
+    s.rect(body_x, 0, edge, h, fill=fill, stroke=None)
+    for i in range(6):
+        cy = r + i * (h - 2 * r) / 5
+        cx = edge if not mirror else w - edge
+        s.circle(cx, cy, r * (1.1 if i % 2 else 0.9), fill=fill, stroke=None)
     return s
 
 
@@ -37,7 +43,7 @@ ARMATURES = {
     ("Animation/open_high_level", "open_high_level"): {
         "burst": glow(220, "#ffffff", "#ffd060", 12), "ring": ring(200, GOLD[0], 8)},
     ("armature/ui", "yundonghua"): {
-        "left": cloud(900, 1400), "right": cloud(900, 1400, "#f4f8ff", "#b8c6de")},
+        "left": cloud(900, 1400), "right": cloud(900, 1400, "#f4f8ff", "#b8c6de", mirror=True)},
     ("Animation/prompt_effect", "prompt_effect"): {"frame": frame_glow(660, 210)},
     ("Animation/official_residence", "official_residence"): {
         "flash": glow(520, "#fff0e0", "#ff7040", 16, "#ffd0a0"), "seal": boss_seal(260)},
@@ -68,14 +74,16 @@ def open_stage():
 
 
 def cloud_switch():
-    # Centred on the design screen: the two banks meet in the middle by frame 16, where the map
-    # changes unseen, and part again.
+    # Placed at the centre of the design screen, so its bones are laid out around the origin: the
+    # two banks meet in the middle by frame 16, where the map changes unseen, and part again.
     w, h = 720, 1280
-    bones = {"left": {"x": -450, "y": 640}, "right": {"x": 1170, "y": 640}}
-    keys = {"left": [key(0, -450, 640), key(16, 250, 640), key(24, 250, 640), key(40, -450, 640)],
-            "right": [key(0, 1170, 640), key(16, 470, 640), key(24, 470, 640), key(40, 1170, 640)]}
-    return armature("yundonghua", w, h, bones, keys, [("left", "left"), ("right", "right")], 40, False,
+    bones = {"left": {"x": -810, "y": 0}, "right": {"x": 810, "y": 0}}
+    keys = {"left": [key(0, -810, 0), key(16, -110, 0), key(24, -110, 0), key(40, -810, 0)],
+            "right": [key(0, 810, 0), key(16, 110, 0), key(24, 110, 0), key(40, 810, 0)]}
+    desc = armature("yundonghua", w, h, bones, keys, [("left", "left"), ("right", "right")], 40, False,
                     [{"name": "qiehuan", "frame": 18, "bone": "left"}])
+    desc["boundingBox"] = {"x": -w / 2, "y": -h / 2, "w": w, "h": h}
+    return desc
 
 
 def highlight():
