@@ -366,8 +366,8 @@ void SelectLevel::playOpenArmature(const engine::ui::WidgetPtr& slot) {
     engine::ArmaturePtr arm = engine::Armature::create("open_high_level");
     if (!arm || arm->isEmpty() || !scene) return;
     const engine::Vec2 size = {slot->getContentSize().width, slot->getContentSize().height};
-    const engine::Vec2 anchor = slot->getAnchorPoint();
-    arm->setPosition(slot->convertToWorldSpace({size.x * (0.5f - anchor.x), size.y * (0.5f - anchor.y)}));
+    arm->setAnchorPoint({0.5f, 0.5f});
+    arm->setPosition(slot->convertToWorldSpace({size.x * 0.5f, size.y * 0.5f}));
     arm->getAnimation().setFrameEventCallFunc([](engine::Bone*, const std::string& name, int, int) {
         if (name == "open_high_se01") playKitEffect("open_high");
     });
