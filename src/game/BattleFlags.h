@@ -11,7 +11,8 @@
 //
 // Everything lives in one object per battle, g_battleFlags: the battle set-up
 // starts a fresh one (g_battleFlags = BattleFlags{}), so no flag of an earlier
-// battle, or of an earlier test, leaks into the next.
+// battle, or of an earlier test, leaks into the next. The tutorial's latch
+// (updateGuide) is the one exception: the set-up carries it over.
 #include <string>
 #include <string_view>
 
@@ -110,8 +111,9 @@ struct BattleFlags {
     int playerCurrentState = PlayerState::NONE;
     // The battle clock counts seconds while it is on.
     bool g_startScheduler = false;
-    // One-shot latch of the tutorial battle's step machine.
-    bool updateGuide = false;
+    // One-shot latch of the tutorial battle's step machine. It is up from program start, and the
+    // guide's dialog raises it between battles too, so a set-up carries it over instead of resetting it.
+    bool updateGuide = true;
     // The element name of the monster on stage, set when it comes on.
     std::string enemySelectedAttr = "none";
 };

@@ -207,4 +207,5 @@ void BattleStageScene::startEngagement() {
     enemy->comeOnOver = false;
     player->heroStopOver = false;
     note("engage " + std::to_string(enemy->getEnemyIndex()));
+    onTutorialEngagement();
 }

@@ -537,9 +537,13 @@ void BattleStageScene::onControlTouch(Widget* sender, engine::TouchPhase phase) 
     if (name == "attack_bt") {
         if (getCurHeroHp() <= 0) return;
         player->attackButton();
+        onTutorialAttackPress();
     } else if (name == "defense_bt") {
         // The tutorial battle drives its defence presses itself.
-        if (isTutorialBattleRunning()) return;
+        if (isTutorialBattleRunning()) {
+            onTutorialDefencePress();
+            return;
+        }
         if (getCurHeroHp() <= 0) return;
         player->defenseButton();
     }
@@ -601,9 +605,17 @@ bool BattleStageScene::onRiposteTouch(const std::vector<engine::Vec2>& touches) 
     const auto p = touches.front();
     const auto origin = riposteButtonLayer->getPosition();
     const auto size = riposteButtonLayer->getContentSize();
+    // A hit area taken away (0 x 0) takes no touch, not even on its corner.
+    if (size.width <= 0 || size.height <= 0) return false;
     const bool inside = p.x >= origin.x && p.x <= origin.x + size.width && p.y >= origin.y &&
                         p.y <= origin.y + size.height;
     if (!inside || !player->getIsParry()) return false;
+    if (tutorialStep() == 19) {
+        // One riposte only: the hit area goes, so a second touch finds nothing.
+        g_battleFlags.updateGuide = true;
+        tutorialHoldActors(false);
+        riposteButtonLayer->setContentSize({0, 0});
+    }
     if (skilleffects) skilleffects->setSkillTriggerState(g_enum_n_skill_trigger_state::RIPOSTE);
     player->setIsParry(false);
     show(fullSceneLayer, false);
@@ -625,7 +637,13 @@ void BattleStageScene::onRiposteAttackEnd() {
     setOperationPanel(!hidden);
 }
 
-void BattleStageScene::onRiposteDiffuseEnd() { setOperationPanel(!hidden); }
+void BattleStageScene::onRiposteDiffuseEnd() {
+    setOperationPanel(!hidden);
+    if (tutorialStep() == 19) {
+        g_battleFlags.updateGuide = true;
+        tutorialAdvance();
+    }
+}
 
 void BattleStageScene::showHurtFlash(int bigState) {
     if (!hurtFlashLayer) return;

@@ -104,6 +104,7 @@ void BattleStageScene::updateBattleLoop(float) {
     }
     grantKillReward();
     showRiposteButton();
+    runTutorialBattleStep();
     if (f.isAddHeroHp) {
         f.isAddHeroHp = false;
         if (skilleffects) skilleffects->setSkillTriggerState(g_enum_n_skill_trigger_state::TREAT);
@@ -234,6 +235,7 @@ void BattleStageScene::grantKillReward() {
             if (t_hero_array[i]) addHeroHp(t_hero_array[i], heal);
         note("kill reward " + std::to_string(enemy->getEnemyIndex()));
         enabledOperationPanel();
+        onTutorialKill();
     } else if (player->heroStartDead) {
         player->resetCombo();
         player->heroStartDead = false;

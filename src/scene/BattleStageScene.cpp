@@ -164,9 +164,11 @@ void BattleStageScene::addToScene(const engine::NodePtr& node, int z) {
 }
 
 void BattleStageScene::initFinghtData(const BattleStartData& data) {
-    // A fresh set of battle flags: nothing of an earlier battle reaches this one.
+    // A fresh set of battle flags: nothing of an earlier battle reaches this one, except the
+    // tutorial's latch, which the guide raised or lowered before this battle and still owns.
+    const bool guideLatch = g_battleFlags.updateGuide;
     g_battleFlags = BattleFlags{};
-    g_battleFlags.updateGuide = true;
+    g_battleFlags.updateGuide = guideLatch;
     g_battleFlags.g_startScheduler = true;
 
     // The start is checked again here: a starter that skipped the check must not

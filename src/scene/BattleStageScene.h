@@ -311,6 +311,21 @@ public:
     // Run by the HUD's frame: the fight starts once the monster's entry and the hero's stop ended.
     void startEngagement();
 
+    // The scripted first battle (guide 1001): the loop's step machine and the hooks the
+    // engagement, the kill reward and the presses call; each does nothing outside it.
+    void runTutorialBattleStep();
+    void onTutorialEngagement();
+    void onTutorialKill();
+    void onTutorialAttackPress();
+    void onTutorialDefencePress();
+    // The guide's step index while the tutorial battle runs, else 0.
+    int tutorialStep() const;
+    void tutorialAdvance();
+    // Everything stands but the loop and the guide's dialog.
+    void tutorialFreeze();
+    void tutorialUnfreeze();
+    void tutorialHoldActors(bool hold);
+
     // Hero death and rotation.
     void setHeroIsDead(int slot);
     bool getHeroIsAliveBySeq(int slot) const;

@@ -24,10 +24,13 @@ using engine::Json;
 struct IdGuide : ManagerGuide {
     bool doing = false;
     BaseGuide step;
-    int advanced = 0;
+    // The roots of the advances asked for; the scene switcher asks too, with the scene it shows.
+    std::vector<engine::Node*> roots;
     bool isGuideDoing() const override { return doing; }
     const BaseGuide* getGuideStepCurent() const override { return doing ? &step : nullptr; }
-    void nextGuideStep(engine::Node*, const SceneValue&) override { ++advanced; }
+    void nextGuideStep(engine::Node* root, const SceneValue&) override { roots.push_back(root); }
+    // The advances asked for with this root.
+    long advancedWith(const engine::Node* root) const { return std::count(roots.begin(), roots.end(), root); }
     void updateGuide() override {}
 };
 

@@ -167,6 +167,9 @@ TEST_F(ReplaceTest, ASwapPickRedrawsThePageAtTheSwap) {
     putSets({{2, {owned[0], owned[1], owned[2]}}});
     g_managerfinghtconfig->setCurrentFightIndex(2);
     openHome();
+    engine::Node* const home = engine::Director::getInstance().getRunningScene();
+    // Showing the page told the tutorial already; the pick tells it once more.
+    const long toldBefore = guide().advancedWith(home);
     const int setsSent = requestsOf("setHeroSet");
     tap(page()->cardButton(2, 1, "replace_"));
     game->frames(2);
@@ -175,7 +178,7 @@ TEST_F(ReplaceTest, ASwapPickRedrawsThePageAtTheSwap) {
     ASSERT_EQ(sceneId(), g_enum_scene_id::HOME_PAGE_SCENE);
     EXPECT_EQ(setIds(2), (std::array<int, 3>{owned[2], owned[1], owned[0]}));
     EXPECT_EQ(requestsOf("setHeroSet"), setsSent + 1);
-    EXPECT_EQ(guide().advanced, 1);
+    EXPECT_EQ(guide().advancedWith(home), toldBefore + 1) << "the page advances the guide once after the pick";
     auto show = page()->replacementAnimation();
     ASSERT_TRUE(show) << "the replacement animation plays";
     for (const char* prefix : {"replace_", "attribute_"})
@@ -197,6 +200,9 @@ TEST_F(ReplaceTest, PickingTheHeroAlreadyThereStillSendsAdvancesAndAnimates) {
     putSets({{1, {owned[0], owned[1], 0}}});
     g_managerfinghtconfig->setCurrentFightIndex(1);
     openHome();
+    engine::Node* const home = engine::Director::getInstance().getRunningScene();
+    // Showing the page told the tutorial already; the pick tells it once more.
+    const long toldBefore = guide().advancedWith(home);
     const int setsSent = requestsOf("setHeroSet");
     tap(page()->cardButton(1, 1, "replace_"));
     game->frames(2);
@@ -204,7 +210,7 @@ TEST_F(ReplaceTest, PickingTheHeroAlreadyThereStillSendsAdvancesAndAnimates) {
     untilAnswered();
     EXPECT_EQ(setIds(1), (std::array<int, 3>{owned[0], owned[1], 0}));
     EXPECT_EQ(requestsOf("setHeroSet"), setsSent + 1);
-    EXPECT_EQ(guide().advanced, 1);
+    EXPECT_EQ(guide().advancedWith(home), toldBefore + 1) << "the page advances the guide once after the pick";
     EXPECT_TRUE(page()->replacementAnimation());
 }
 

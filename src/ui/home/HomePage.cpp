@@ -44,7 +44,6 @@ using engine::ui::Text;
 using engine::ui::Widget;
 using engine::ui::WidgetPtr;
 
-constexpr const char* kBackFile = "home_1.json";
 constexpr const char* kCenterFile = "home_2_1.json";
 constexpr int kFunctionLayerZ = 100;
 constexpr int kNoticeZ = 100000;
