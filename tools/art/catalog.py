@@ -27,6 +27,7 @@ import home
 import mall
 import pictures
 import result
+import road
 import skillcast
 import skilleffects
 import stages
@@ -158,8 +159,8 @@ def all_jobs():
     drawn = [(effects, "pictures"), (battleset, "pictures"), (battleicons, "pictures"), (battlehud, "pictures"),
              (skilleffects, "pictures"), (skillcast, "pictures"), (pictures, "pictures"), (interface, "pictures"),
              (claims, "pictures_all"), (result, "pictures"), (details, "pictures"), (stages, "pictures"),
-             (guide, "pictures"), (home, "pictures"), (mall, "pictures")]
-    described = [effects, battlehud, battleset, skilleffects, skillcast, result, details, guide, home, mall]
+             (guide, "pictures"), (home, "pictures"), (road, "pictures"), (mall, "pictures")]
+    described = [effects, battlehud, battleset, skilleffects, skillcast, result, details, guide, home, road, mall]
     for module, name in drawn:
         source = "tools/art/%s.py" % module.__name__
         for out, svg in getattr(module, name)():
