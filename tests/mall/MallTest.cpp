@@ -87,7 +87,8 @@ TEST_F(MallTest, CountdownsAreWrittenEveryFrameAlsoAtZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wood);
         freeState(c.wood, 0, 5, c.gold);
-        game->frames(1);
+        // This frame's refresh, with the clock where the timers were set.
+        mall()->timeInfo(mall()->widget);
         EXPECT_EQ(text("shijian1"), c.minutes);
         EXPECT_EQ(text("shijian"), c.seconds);
         EXPECT_EQ(text("shijian2"), c.hours);
