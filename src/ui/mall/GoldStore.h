@@ -3,7 +3,6 @@
 // layer, so that the mall's entry can open it through its host.
 #include <memory>
 
-#include "engine/Json.h"
 #include "engine/Node.h"
 
 class GoldStoreLayer : public engine::Node {
