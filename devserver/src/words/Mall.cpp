@@ -68,8 +68,9 @@ const Json* pick(const Json& pool, std::uint64_t roll) {
     return nullptr;
 }
 
-// The award of a hero: the hero record when it is new, else its souls.
-Json heroAward(const DevServer& server, Json& player, std::int64_t heroId, Json& newHeroes) {
+// The award of a hero: the hero record when it is new, else its souls (as many as the pools' souls say,
+// else the hero table's soul_num).
+Json heroAward(const DevServer& server, const Json& pools, Json& player, std::int64_t heroId, Json& newHeroes) {
     Json& heros = objectMember(player, "heros");
     const std::string key = std::to_string(heroId);
     Json award{{"goodid", heroId}, {"num", 1}, {"type", "hero"}, {"is_exsit", false}, {"soul", 0}, {"soul_num", 0}};
@@ -77,7 +78,8 @@ Json heroAward(const DevServer& server, Json& player, std::int64_t heroId, Json&
         const Json& heroes = resTable(server, "json/AllHeros.json");
         const Json* row = heroes.is_object() && heroes.contains(key) ? &heroes[key] : nullptr;
         const std::int64_t soul = row ? intOf(*row, "soul", 0) : 0;
-        const std::int64_t souls = row ? intOf(*row, "soul_num", 0) : 0;
+        std::int64_t souls = row ? intOf(*row, "soul_num", 0) : 0;
+        if (pools.is_object() && pools.contains("souls")) souls = intOf(pools["souls"], key.c_str(), souls);
         award["is_exsit"] = true;
         award["soul"] = soul;
         award["soul_num"] = souls;
@@ -145,13 +147,13 @@ Json doGacha(RequestContext& c) {
             heroId = intOf(pools, "firstGoldenHero", 0);
         }
         if (heroId > 0) {
-            awards.push_back(heroAward(c.server, player, heroId, newHeroes));
+            awards.push_back(heroAward(c.server, pools, player, heroId, newHeroes));
             continue;
         }
         const Json* e = pick(pool, mix(c.account->userId, draws, k));
         if (!e) continue;
         if (e->value("type", "") == "hero") {
-            awards.push_back(heroAward(c.server, player, intOf(*e, "goodid", 0), newHeroes));
+            awards.push_back(heroAward(c.server, pools, player, intOf(*e, "goodid", 0), newHeroes));
         } else {
             const std::int64_t id = intOf(*e, "goodid", 0), num = std::max<std::int64_t>(1, intOf(*e, "num", 1));
             addHeld(player, id, num);
