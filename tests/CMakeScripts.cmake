@@ -32,6 +32,8 @@ add_test(NAME velmora.script_bars
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/bars.txt)
 add_test(NAME velmora.script_rewards
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/rewards.txt)
+add_test(NAME velmora.script_goldstore
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/goldstore.txt)
 add_test(NAME velmora.script_result
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/result.txt)
 add_test(NAME velmora.script_revive
