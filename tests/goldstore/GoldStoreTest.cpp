@@ -12,6 +12,7 @@
 #include "dialog/DialogButton.h"
 #include "dialog/DialogTip.h"
 #include "engine/ui/ScrollView.h"
+#include "ui/BottomMenu.h"
 #include "ui/mall/GoldStore.h"
 
 namespace goldstore_test {
@@ -306,6 +307,7 @@ TEST_F(GoldStoreTest, BuyingAHeldAndAnUnheldGood) {
     const int heldBefore = held(kSmallExp);
     ASSERT_GT(heldBefore, 0) << "a new player holds small experience pills";
     ASSERT_EQ(held(kScroll), 0);
+    ASSERT_FALSE(getBottomMenuBadges().dailyTask) << "no daily task is finished before the purchase";
 
     struct Case {
         int k, good;
@@ -354,6 +356,8 @@ TEST_F(GoldStoreTest, BuyingAHeldAndAnUnheldGood) {
     auto task = g_managertask ? g_managertask->getBasetaskByType(g_enum_n_task_type::SHOPPING) : nullptr;
     ASSERT_TRUE(task);
     EXPECT_TRUE(g_managertask->isFinish(task));
+    EXPECT_TRUE(getBottomMenuBadges().dailyTask) << "the task tab's badge";
+    EXPECT_EQ(serverPlayer()["taskProgress"].value(std::to_string(task->getId()), 0), 1) << "the server counted it too";
 }
 
 TEST_F(GoldStoreTest, ServerRefusalsOfPurchasesAndRestocks) {
@@ -442,6 +446,10 @@ TEST_F(GoldStoreTest, APurchaseAnsweredAfterTheStoreWentIsKeptButDrawsNothing) {
     game->runFor(0.3);
     tapNode(in(popup, "confirm_the_purchase"));
     untilHeld("buyGoldStoreProp");
+    // A second press while the first waits is refused by the button's guard.
+    tapNode(in(popup, "confirm_the_purchase"));
+    EXPECT_TRUE(hasToast("正在加载中，请稍后..."));
+    EXPECT_EQ(requestsOf("buyGoldStoreProp"), 1);
     store->getLayer()->removeFromParent();
     game->server().releaseHeld("buyGoldStoreProp");
     settle();
