@@ -5,6 +5,8 @@
 // restocks against the local server, with the stores they change.
 #include <atomic>
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "claims/ClaimsFixture.h"
@@ -401,6 +403,70 @@ TEST_F(GoldStoreTest, ServerRefusalsOfPurchasesAndRestocks) {
     EXPECT_EQ(serverPlayer()["gold"], 1000);
     EXPECT_EQ(serverPlayer()["money"], 5);
     EXPECT_EQ(serverHeld(serverPlayer(), kScroll), 0);
+}
+
+// The local server's list: its size and offers, the restock time it announces, a new list once that time has
+// passed (the bought marks gone with the old one), and the paid restock's count and price.
+TEST_F(GoldStoreTest, TheServersListRestocksAtItsHours) {
+    // 08:30 server time (the fixture's clock): the next restock of the table is 09:00, today.
+    auto ask = [&](const Json& body) {
+        Json got;
+        sendHttpJson(g_enum_http_api_id::GOLDSTORE, body, [&](bool ok, const Json& reply) {
+            EXPECT_TRUE(ok);
+            got = reply;
+        });
+        settle();
+        return GoldStoreList::read(got);
+    };
+    const GoldStoreList first = ask(nullptr);
+    EXPECT_EQ(first.leftTime, 1800);
+    EXPECT_EQ(first.arrivalTime, "09:00");
+    EXPECT_TRUE(first.isToday);
+    EXPECT_EQ(first.refreshNums, 0);
+    auto checkOffers = [](const GoldStoreList& list) {
+        EXPECT_GE(list.offers.size(), 8u);
+        EXPECT_LE(list.offers.size(), 12u);
+        std::set<std::pair<int, bool>> pairs;
+        for (const GoldStoreOffer& o : list.offers) {
+            EXPECT_TRUE(pairs.insert({o.propId, o.isPremium()}).second) << "good " << o.propId << " twice";
+            EXPECT_FALSE(o.bought);
+        }
+    };
+    checkOffers(first);
+    EXPECT_EQ(ask(nullptr).offers.size(), first.offers.size()) << "the same list until the restock";
+
+    changeAccount([](Json& p) {
+        p["gold"] = 1000000;
+        p["money"] = 100000;
+    });
+    const GoldStoreOffer& o = first.offers[0];
+    sendHttpJson(g_enum_http_api_id::BUY_GOODS, Json{{"propid", o.propId}, {"moneyType", o.moneyType}},
+                 [](bool ok, const Json&) { EXPECT_TRUE(ok); });
+    settle();
+    EXPECT_TRUE(ask(nullptr).offers[0].bought);
+
+    game->server().clock().advance(1800);
+    const Json drawnBefore = serverPlayer()["goldStore"]["draws"];
+    const GoldStoreList restocked = ask(nullptr);
+    EXPECT_EQ(serverPlayer()["goldStore"]["draws"], drawnBefore.get<long long>() + 1);
+    EXPECT_EQ(restocked.arrivalTime, "12:00");
+    EXPECT_EQ(restocked.leftTime, 3 * 3600);
+    checkOffers(restocked);
+
+    // Paid restocks: today's count rises and each is charged its row's price.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const long long money = serverPlayer()["money"];
+        const GoldStoreList paid = ask(Json{{"refresh", 1}});
+        EXPECT_EQ(paid.refreshNums, n);
+        EXPECT_EQ(serverPlayer()["money"], money - g_manageruserdata->getRefreshCost(n).value_or(0));
+        checkOffers(paid);
+    }
+    // The evening's last restock falls on the next day.
+    game->server().clock().advance(13 * 3600);
+    const GoldStoreList late = ask(nullptr);
+    EXPECT_FALSE(late.isToday);
+    EXPECT_EQ(late.arrivalTime, "09:00");
 }
 
 TEST_F(GoldStoreTest, APaidRestockThroughItsDialog) {
