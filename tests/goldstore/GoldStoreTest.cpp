@@ -477,6 +477,18 @@ TEST_F(GoldStoreTest, APaidRestockThroughItsDialog) {
     const Json before = serverPlayer()["goldStore"]["list"];
     const long long price = store->getRefreshCost();
     ASSERT_GT(price, 0);
+    // Short of the price: OK only says so.
+    UserData::getInstance().setUserRmb(price - 1);
+    tapNode(in(store->getRootWidget(), "refresh_button"));
+    game->frames(1);
+    ASSERT_TRUE(g_dialogbutton && g_dialogbutton->getWidget());
+    tapNode(in(g_dialogbutton->getWidget(), "sure_button"));
+    game->frames(2);
+    EXPECT_TRUE(hasToast("您当前的元宝不足"));
+    EXPECT_EQ(requestsOf("showGoldStoreProp"), 1) << "only the store's opening";
+    game->runFor(1.2);
+
+    UserData::getInstance().setUserRmb(1000);
     tapNode(in(store->getRootWidget(), "refresh_button"));
     game->frames(1);
     auto dialog = g_dialogbutton ? g_dialogbutton->getWidget() : nullptr;

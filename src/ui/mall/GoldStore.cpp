@@ -310,7 +310,7 @@ void GoldStore::askPaidRestock(Widget* button) {
                              }
                              // The reply carries no totals: the price the dialog showed is taken here.
                              if (g_manageruserdata) g_manageruserdata->reduceUserRmb(price);
-                             if (self) self->updateInfo(GoldStoreList::read(reply), true);
+                             if (shown) self->updateInfo(GoldStoreList::read(reply), true);
                          });
         },
         release);
