@@ -239,6 +239,24 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         scene->addChild(layer, 100, "goldshop");
         return true;
     });
+    // The gold store as the mall opens it: the current list asked of the server, the panel over the running
+    // scene on success, the refusal's tip otherwise.
+    runner.registerCommand("open-gold-store", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        if (!words(args).empty() || !engine::Director::getInstance().getRunningScene()) {
+            failure = "open-gold-store: takes no arguments and needs a running scene, found '" + args + "'";
+            return false;
+        }
+        sendHttpJson(g_enum_http_api_id::GOLDSTORE, nullptr, [](bool ok, const engine::Json& reply) {
+            engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+            if (!ok) {
+                setHttpTip(jsonMember(reply, "msg"));
+                return;
+            }
+            if (scene && !scene->getChildByName("goldshop"))
+                scene->addChild(GoldStore::create()->initUI(reply), 100, "goldshop");
+        });
+        return true;
+    });
     runner.registerCommand("show-result", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         std::vector<int> ids;
         for (const std::string& w : words(args))

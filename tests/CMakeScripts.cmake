@@ -166,6 +166,12 @@ velmora_devserver_script_test(velmora.home_against_devserver ${CMAKE_CURRENT_SOU
                               --new-player-guide 111111111)
 set_tests_properties(velmora.home_against_devserver PROPERTIES TIMEOUT 120)
 
+# The gold store against velmora-devserver on a prepared state: a purchase and a paid restock, then the
+# server's state holds the restock, the second list and the SHOPPING count.
+velmora_devserver_script_test(velmora.goldstore_against_devserver ${VELMORA_SCRIPT_DATA}/goldstore-server.txt
+                              --state ${VELMORA_SCRIPT_DATA}/goldstore-state.json --check ${VELMORA_SCRIPT_DATA}/goldstore-check.py)
+set_tests_properties(velmora.goldstore_against_devserver PROPERTIES TIMEOUT 120)
+
 # battle-script: a headless battle with the real skill system played from a script; each script under
 # tests/battlescript/scripts is a test of its own.
 add_executable(battle-script ${CMAKE_CURRENT_SOURCE_DIR}/battlescript/battle_script.cpp)
