@@ -43,7 +43,9 @@ def button(name, pos, file, size, label="", font=26, **kw):
 
 # --------------------------------------------------------------------------- the mall
 
-TAB_Y = 760
+# The tabs stand at the top, so that they stay reachable above the gold-store panel, which takes the
+# shopkeeper's place.
+TAB_Y = 1100
 TABS = [("chest_button", 140, "宝箱"), ("chest_button_2", 360, "补给"), ("chest_button_3", 580, "商店")]
 PANEL = [30, 140]  # where every tab panel's lower left corner lies on the screen
 PANEL_SIZE = [660, 590]
@@ -150,8 +152,8 @@ def mall():
                          textColor=CREAM, scale9=True, children=[panels[name]]))
     return panel("mall_1", None, [720, 1280], children=[
         image("mall_bj", [360, 640], MALL + "backdrop.jpg", size=[720, 1280]),
-        panel("shop_landlady", [20, 800], [260, 340]),
-        image("Image_58", [470, 1010], MALL + "speech.png", size=[420, 150], children=[
+        panel("shop_landlady", [20, 735], [260, 320]),
+        image("Image_58", [470, 940], MALL + "speech.png", size=[420, 150], children=[
             node("Text", "Label_59_1", [212, 73], text=GREETING, fontSize=22, textColor=[200, 170, 120],
                  size=[380, 110]),
             node("Text", "Label_59", [210, 75], text=GREETING, fontSize=22, textColor=BROWN, size=[380, 110]),

@@ -184,10 +184,6 @@ TEST_F(MallTest, APressAfterThePopupClosedOpensANewOneAtOnce) {
 }
 
 TEST_F(MallTest, TheGoldStoreOpensOnceAndATabClosesIt) {
-    // The store's list as the gold store's word would answer it; the panel's content is the gold store's.
-    game->server().registerWord(
-        "showGoldStoreProp", [](devserver::RequestContext&) { return Json{{"props", {{"GoldProp", Json::array()}}}}; },
-        true);
     openMall(SceneValue(3));
     game->server().scriptFault("showGoldStoreProp", devserver::Fault::refuse(1001), 1);
     tap(find("the_purchase_of_physical"));

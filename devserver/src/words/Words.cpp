@@ -17,6 +17,7 @@ void registerDefaultWords(DevServer& server) {
     registerHomeHubWords(server);
     registerMallWords(server);
     registerReviveWords(server);
+    registerGoldStoreWords(server);
 }
 
 } // namespace devserver

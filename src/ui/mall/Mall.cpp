@@ -363,9 +363,8 @@ void Mall::onGoldStore() {
         if (!self->scene || engine::Director::getInstance().getRunningScene() != self->scene.get() ||
             self->scene->getChildByName(kGoldShopName))
             return;
-        GoldStoreLayer* store = GoldStoreLayer::create();
-        if (!store) return;
-        engine::NodePtr layer = store->shared_from_this();
+        engine::NodePtr layer = GoldStore::create()->initUI(reply);
+        if (!layer) return;
         self->pushFunctionLayer(layer);
         layer->setName(kGoldShopName);
         show(self->widget, "shop_landlady", false);
