@@ -94,6 +94,13 @@ long long figureOf(const Json& member, const char* key) {
     return *n;
 }
 
+// The sweep number a member's name gives: "1", "2", .. (no sign, no leading zero).
+std::optional<long long> memberNumber(const std::string& key) {
+    if (key.empty() || key.size() > 18 || key[0] == '0') return std::nullopt;
+    if (!std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return std::stoll(key);
+}
+
 const Json* memberOf(const Json& reply, long long k) {
     const Json* m = reply.is_object() ? jsonMember(reply, std::to_string(k)) : nullptr;
     return m && m->is_object() ? m : nullptr;
@@ -114,17 +121,17 @@ std::shared_ptr<Sweeping> Sweeping::create() {
 Sweeping::Totals Sweeping::applyRewards(const Json& reply, long long n, engine::Node* parent) {
     Totals totals;
     if (!reply.is_object() || n < 1) return totals;
-    // Members "1".."n" are distinct, so no more of them exist than the reply has members.
-    const long long last = std::min<long long>(n, static_cast<long long>(reply.size()));
-    for (long long k = 1; k <= last; ++k) {
-        const Json* member = memberOf(reply, k);
-        if (!member) continue;
+    // The members named "1".."n" (written without leading zeros), whatever the order; the rest is ignored.
+    for (const auto& [key, value] : reply.items()) {
+        const std::optional<long long> k = memberNumber(key);
+        if (!k || *k > n || !value.is_object()) continue;
+        const Json* member = &value;
         for (const char* key : {"award_list", "extra_award"})
             for (const Json& raw : listOf(*member, key)) {
                 const std::optional<Entry> e = entryOf(raw);
                 if (!e) {
                     engine::logInfo("Sweeping: sweep %lld: an entry of %s names no good or no count above 0; skipped",
-                                    k, key);
+                                    *k, key);
                     continue;
                 }
                 if (g_managergood) g_managergood->addbaseGoodById(int(e->id), int(std::min(e->num, kGoodCountMax)));
