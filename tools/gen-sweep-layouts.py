@@ -26,7 +26,6 @@ GOLD_BTN = "res/ui/herolist/btn_gold.png"
 ROW_BG = "res/ui/herolist/row_bg.png"
 STRIP = "res/ui/herolist/progress_bg.png"
 COIN = "res/icons/gold.png"
-SLOT = "res/icons/goods/white_2.png"
 
 ROW_SLOTS = 6
 EXTRA_SLOTS = 4
@@ -60,9 +59,9 @@ def result_popup():
 
 
 def slots(prefix, count, y):
-    step = 100
-    left = ROW[0] / 2 - step * (count - 1) / 2
-    return [image(f"{prefix}{i}", [left + step * (i - 1), y], SLOT, size=[130, 130], scale=0.65)
+    step, left = 100, 80
+    # No picture of their own: a goods icon brings its grade frame, an empty slot shows nothing.
+    return [image(f"{prefix}{i}", [left + step * (i - 1), y], None, size=[130, 130], scale=0.65)
             for i in range(1, count + 1)]
 
 

@@ -311,7 +311,10 @@ void Sweeping::showGood(const Json& entry, const WidgetPtr& slot) {
     const std::optional<Entry> e = entryOf(entry);
     if (!e) return;
     auto layer = layer_.lock();
-    GoodsIconHandle(e->good, slot.get(), e->num, layer.get());
+    engine::ui::WidgetPtr icon = GoodsIconHandle(e->good, slot.get(), e->num, layer.get());
+    // The icon is drawn at its own size from the slot's corner; the slot decides the size.
+    const float iconWidth = icon ? icon->getContentSize().width * icon->getScaleX() : 0;
+    if (iconWidth > 0) icon->setScale(icon->getScaleX() * slot->getContentSize().width / iconWidth);
 }
 
 void Sweeping::afterRow(long long k) {
