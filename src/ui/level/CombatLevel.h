@@ -110,12 +110,15 @@ private:
     void showSweepResult(const engine::Json& reply, int n);
     void setOthersTouch(const engine::ui::Widget* except, bool enabled);
     void hopMarker(const engine::ui::WidgetPtr& widget);
+    void playBossUnveiling();
+    void endBossUnveiling();
 
     engine::ui::WidgetPtr widget_back;
     engine::ui::WidgetPtr widget_cards;
     engine::ui::WidgetPtr card_template;
     std::vector<Card> t_cards;
     std::vector<std::weak_ptr<engine::ui::Widget>> t_buttons;
+    std::weak_ptr<engine::ui::Widget> unveil_layer;
     // One reset request at a time.
     bool b_reset_out = false;
     // One sweep request at a time for the whole list.
