@@ -274,5 +274,27 @@ TEST_F(SweepButtonsTest, VouchersAreCountedInTheInventoryWhenTheButtonIsPressed)
     EXPECT_EQ(serverPlayer()["props"].contains("9007"), false);
 }
 
+TEST_F(SweepButtonsTest, AReplyAfterTheListWasLeftStillAppliesWhatTheServerTook) {
+    prepare({});
+    openList(false);
+    const long long gold = UserData::getInstance().getUserGold();
+    game->server().scriptFault("doBattleSweep", Fault::hold(), 1);
+    tapCard(10101, "sweep_button");
+    game->frames(2);
+    run("open-scene HOME_PAGE_SCENE");
+    game->frames(3);
+    screen.reset();
+    game->server().releaseHeld("doBattleSweep");
+    settle();
+    game->frames(3);
+    EXPECT_EQ(sceneId(), g_enum_scene_id::HOME_PAGE_SCENE);
+    const Json p = serverPlayer();
+    EXPECT_EQ(UserData::getInstance().getUserStamina(), p["stamina"].get<long long>());
+    EXPECT_EQ(UserData::getInstance().getUserGold(), p["gold"].get<long long>());
+    EXPECT_EQ(UserData::getInstance().getUserGold(), gold + 70);
+    EXPECT_EQ(heldVouchers(), 2);
+    EXPECT_EQ(tasks->total(g_enum_n_task_type::FIGHTING_NORMAL), 1);
+}
+
 } // namespace
 } // namespace sweep_test
