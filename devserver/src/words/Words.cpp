@@ -17,6 +17,7 @@ void registerDefaultWords(DevServer& server) {
     registerHomeHubWords(server);
     registerReviveWords(server);
     registerSweepWords(server);
+    registerGoldStoreWords(server);
 }
 
 } // namespace devserver

@@ -22,5 +22,6 @@ void registerSettlementWords(DevServer& server);
 void registerHomeHubWords(DevServer& server);
 void registerReviveWords(DevServer& server);
 void registerSweepWords(DevServer& server);
+void registerGoldStoreWords(DevServer& server);
 
 } // namespace devserver
