@@ -214,3 +214,10 @@ set_tests_properties(velmora.cast_from_bench_against_devserver PROPERTIES TIMEOU
 velmora_devserver_script_test(velmora.campaign_road_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/level/data/campaign_road.txt
                               --new-player-guide 111111111)
 set_tests_properties(velmora.campaign_road_against_devserver PROPERTIES TIMEOUT 120)
+
+# The sweeps of battle 10101: the client headless against velmora-devserver on a prepared state (a level-10
+# player with 10101 cleared, three vouchers, 69 stamina), the single sweep tapped twice, then ten paid sweeps;
+# the server's state holds one sweep and ten, 16 ingots taken, no voucher left.
+velmora_devserver_script_test(velmora.sweeps_against_devserver ${VELMORA_SCRIPT_DATA}/sweep.txt
+                              --state ${VELMORA_SCRIPT_DATA}/sweep-state.json --check ${VELMORA_SCRIPT_DATA}/sweep-check.py)
+set_tests_properties(velmora.sweeps_against_devserver PROPERTIES TIMEOUT 180)

@@ -16,6 +16,7 @@ void registerDefaultWords(DevServer& server) {
     registerSettlementWords(server);
     registerHomeHubWords(server);
     registerReviveWords(server);
+    registerSweepWords(server);
     registerGoldStoreWords(server);
 }
 
