@@ -226,6 +226,7 @@ TEST_F(ActivityScreensTest, TheLimitInfoIsReadWhenItRunsOutAndWrittenIntoTheScen
     EXPECT_TRUE(labelShown(1));
     EXPECT_FALSE(area->tileWidget(1)->isGrey());
     EXPECT_EQ(area->tileWidget(0)->getPosition().x, 0) << "after a refresh the tiles stand at once";
+    EXPECT_EQ(area->tileWidget(0)->getParent()->getParent()->getPositionX(), 60) << "the column where the layout has it";
     EXPECT_EQ(area->nextUpdateTime(), engine::clock().wallSeconds() + data->limit.openTime);
 
     // openTime 0: asked again on the next frame.
@@ -382,8 +383,8 @@ TEST_F(ActivityScreensTest, TheListShowsEveryBattleByAscendingIdWithCoversStarsA
         EXPECT_EQ(list->t_current_battles[i].value("id", 0LL), ids[i]);
         EXPECT_EQ(list->cardWidget(i)->getName(), "Enemy" + std::to_string(i + 1));
         EXPECT_EQ(cardShows(i, "scene_bg_cave01_hei"), i >= 2) << "covered above the player's level";
-        for (const char* hidden : {"sweep_button", "sweep10_button", "Panel_42", "Image_35", "ssbonus_content",
-                                   "Image_29", "Image_30", "Image_31"})
+        for (const char* hidden : {"sweep_button", "sweep10_button", "nsweep", "Panel_42", "Image_35",
+                                   "ssbonus_content", "Image_29", "Image_30", "Image_31"})
             EXPECT_FALSE(cardShows(i, hidden)) << hidden;
         EXPECT_EQ(cardShows(i, "Panel_satr"), i == 1);
     }

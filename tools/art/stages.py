@@ -4,7 +4,9 @@ colours, the hills, a path and a banner that stand where the stage lies on the c
 sortid); the two activity icons beside them (a tomb's door, a lava pit). The activity screens' tiles,
 600 x 160: the sand battles' (res/goods/Sand/sand_1..3: tomb hunt, devil trial, the developers' test)
 and the biographies' (res/goods/liezhuan/liezhuan_1..4: one camp each, in its colour with its weapon),
-each a scene on the left and the activity's name; the entries line is the screen's own label."""
+each a scene on the left and the activity's name; the entries line is the screen's own label. The battle
+lists' card pictures (res/icons/battleScene/): a 200 x 150 view of each battle ground, and the cover laid
+over a battle not open yet (drawn white: the card tints it dark and half clear)."""
 import json
 import os
 
@@ -124,9 +126,36 @@ BIOGRAPHIES = [("蜀国列传", "#4f9a4a", "spear"), ("魏国列传", "#3a6ac8",
                ("群雄列传", "#8a4ac2", "fan")]
 
 
+# The battle grounds' sky and ground, as far as a card's small view shows them.
+GROUNDS = {"battle_bg_1": ("#9fd6f0", "#5fa84a"), "battle_bg_2": ("#f2c98a", "#b0703a"),
+           "battle_bg_3": ("#8b7bb8", "#3f6a5a")}
+
+
+def ground_view(sky, ground):
+    s = Svg(200, 150)
+    s.rect(2, 2, 196, 146, rx=10, fill=s.linear([(0, mix(sky, "#ffffff", 0.3)), (1, sky)]), stroke=None)
+    s.path("M2,96 Q50,62 100,90 T198,80 L198,148 L2,148 Z", fill=mix(ground, sky, 0.45), stroke=None)
+    s.path("M2,112 Q70,84 130,108 T198,104 L198,148 L2,148 Z", fill=ground, stroke=None)
+    s.path("M60,148 Q90,126 120,112", fill=None, stroke="#f3e2b8", width=5)
+    s.rect(2, 2, 196, 146, rx=10, fill=None, stroke=OUTLINE, width=3)
+    return s
+
+
+def cover():
+    s = Svg(200, 150)
+    s.rect(0, 0, 200, 150, rx=10, fill="#ffffff", stroke=None)
+    s.path("M86,70 L86,58 Q86,44 100,44 Q114,44 114,58 L114,70", fill=None, stroke="#9a9a9a", width=7)
+    s.rect(78, 68, 44, 36, rx=6, fill="#9a9a9a", stroke=None)
+    s.circle(100, 84, 5, fill="#ffffff", stroke=None)
+    return s
+
+
 def activity_pictures():
     out = [("icons/levelIcon/stage_icon_indoor01.png", activity_icon("indoor")),
-           ("icons/levelIcon/stage_icon_lava01.png", activity_icon("lava"))]
+           ("icons/levelIcon/stage_icon_lava01.png", activity_icon("lava")),
+           ("icons/battleScene/scene_cover.png", cover())]
+    for name, (sky, ground) in sorted(GROUNDS.items()):
+        out.append(("icons/battleScene/scene_bg_%s.png" % name, ground_view(sky, ground)))
     for tag, (name, top, bottom, mark) in enumerate(SAND, start=1):
         out.append(("goods/Sand/sand_%d.png" % tag, tile_frame(Svg(600, 160), top, bottom, name, mark)))
     for tag, (name, colour, kind) in enumerate(BIOGRAPHIES, start=1):

@@ -174,6 +174,8 @@ void ActivityArea::initUI() {
     widget_root = ui.loadWidgetByID(t_kind.layoutId);
     if (!widget_root) widget_root = Widget::create();
     list_view = findWidget<engine::ui::ListView>(widget_root, "ListView_24", kFrameFile);
+    // The column comes to rest where the layout puts it (its left edge, 0 in a layout as wide as the tiles).
+    n_list_x = list_view->getPositionX();
     WidgetPtr tiles = ui.loadWidgetByID(t_kind.tileLayoutId);
     if (!tiles) tiles = Widget::create();
     tile_template = findWidget(tiles, "Button", kTileFile);
@@ -243,18 +245,19 @@ void ActivityArea::fillTiles(bool slideIn) {
         t_places.push_back(w.lock()->getPosition());
 
     if (!slideIn) {
-        list_view->setPositionX(0);
+        list_view->setPositionX(n_list_x);
         return;
     }
     // On the frame after the tiles are added: the column comes in, each tile from the right edge.
     std::weak_ptr<engine::ui::ListView> weakList = list_view;
     std::vector<std::weak_ptr<Widget>> added = t_tile_widgets;
     std::vector<engine::Vec2> places = t_places;
+    const float restX = n_list_x;
     list_view->scheduleOnce(
-        [weakList, added, places, visibleWidth](float) {
+        [weakList, added, places, visibleWidth, restX](float) {
             auto list = weakList.lock();
             if (!list) return;
-            list->setPositionX(0);
+            list->setPositionX(restX);
             for (size_t n = 0; n < added.size(); ++n) {
                 auto tile = added[n].lock();
                 if (!tile) continue;

@@ -105,6 +105,7 @@ private:
     engine::ui::WidgetPtr widget_root;
     engine::ui::WidgetPtr tile_template;
     std::shared_ptr<engine::ui::ListView> list_view;
+    float n_list_x = 0;
     std::vector<std::weak_ptr<engine::ui::Widget>> t_tile_widgets;
     std::vector<engine::Vec2> t_places;
 };

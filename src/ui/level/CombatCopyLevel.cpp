@@ -211,9 +211,9 @@ WidgetPtr CombatCopyLevel::buildCard(size_t index, const Json& battle) {
     widget->setName("Enemy" + std::to_string(index + 1));
     widget->setVisible(true);
     const WidgetIndex w(widget, kCardFile);
-    // The campaign's own widgets: the current-battle markers, the elite counter, the sweeps.
+    // The campaign's own widgets: the current-battle markers, the elite counter, the sweeps and their count.
     for (const char* name : {"Image_29", "Image_30", "Image_31", "Panel_42", "Image_35", "ssbonus_content",
-                             "sweep_button", "sweep10_button"})
+                             "sweep_button", "sweep10_button", "nsweep"})
         w.find(name)->setVisible(false);
 
     w.find<Text>("level_name")->setString(initJsonField<std::string>(battle, "name", ""));
