@@ -373,6 +373,22 @@ TEST_F(ActivityScreensTest, RepliesAfterTheScreenWasLeftDoNothing) {
     EXPECT_FALSE(list);
 }
 
+TEST_F(ActivityScreensTest, AHireListThatArrivesAfterTheListWasLeftOpensNothing) {
+    UserData::getInstance().setUserLevel(20);
+    UserData::getInstance().setUserStamina(60);
+    openList(activity(101, 0, 2));
+    game->server().scriptFault("getEmployFriend", Fault::hold(), 1);
+    pressPlay(0);
+    game->frames(3);
+    GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::HOME_PAGE_SCENE);
+    game->frames(2);
+    game->server().releaseHeld("getEmployFriend");
+    settle();
+    game->frames(3);
+    EXPECT_EQ(count("getEmployFriend"), 1u);
+    EXPECT_EQ(sceneId(), g_enum_scene_id::HOME_PAGE_SCENE);
+}
+
 TEST_F(ActivityScreensTest, TheListShowsEveryBattleByAscendingIdWithCoversStarsAndTheFirstFourDrops) {
     UserData::getInstance().setUserLevel(20);
     openList(activity(101, 0, 2, {{"BattleScore", {{"101002", {{"star", 2}, {"score", 700}}}}}}));
