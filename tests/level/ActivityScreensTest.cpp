@@ -4,6 +4,8 @@
 // refusals of its play button, on to the hire choice.
 #include "login/LoginFixture.h"
 
+#include <limits>
+
 #include "UserData.h"
 #include "engine/Backend.h"
 #include "engine/ui/Button.h"
@@ -228,6 +230,13 @@ TEST_F(ActivityScreensTest, TheLimitInfoIsReadWhenItRunsOutAndWrittenIntoTheScen
     EXPECT_EQ(area->tileWidget(0)->getPosition().x, 0) << "after a refresh the tiles stand at once";
     EXPECT_EQ(area->tileWidget(0)->getParent()->getParent()->getPositionX(), 60) << "the column where the layout has it";
     EXPECT_EQ(area->nextUpdateTime(), engine::clock().wallSeconds() + data->limit.openTime);
+
+    // An openTime at the end of the range is held there: never due, nothing overflows.
+    openArea(true, Json{{"week", 7}, {"openTime", std::numeric_limits<long long>::max()}});
+    game->advanceClock(86400 * 365.0);
+    game->frames(2);
+    EXPECT_FALSE(area->isRefreshOut());
+    EXPECT_EQ(area->nextUpdateTime(), std::numeric_limits<long long>::max());
 
     // openTime 0: asked again on the next frame.
     openArea(false, Json{{"week", 7}, {"openTime", 0}});

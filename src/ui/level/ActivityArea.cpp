@@ -1,6 +1,7 @@
 #include "ui/level/ActivityArea.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "GameGlobal.h"
@@ -100,6 +101,14 @@ const ActivityScreenKind kBiographyKind{"Biographies",
 
 long long nowSeconds() {
     return engine::clock().wallSeconds();
+}
+
+// The second `seconds` after now, held at the ends of the range: `openTime` is the server's, whatever it is.
+long long secondsFromNow(long long seconds) {
+    long long at = 0;
+    if (__builtin_add_overflow(nowSeconds(), seconds, &at))
+        return seconds > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+    return at;
 }
 
 void toast(const std::string& text) {
@@ -206,7 +215,7 @@ void ActivityArea::fillTiles(bool slideIn) {
         t_used.push_back(t.test ? 0 : std::max(0LL, limit.getSum(t.activityId)));
         t_open.push_back(t.test || (week >= 1 && week <= 7 && t.openOn[static_cast<size_t>(week)]));
     }
-    n_update_data_time = nowSeconds() + limit.openTime;
+    n_update_data_time = secondsFromNow(limit.openTime);
 
     const float visibleWidth = engine::Director::getInstance().getVisibleSize().width;
     list_view->setItemsMargin(t_kind.itemsMargin);
@@ -342,7 +351,7 @@ void ActivityArea::updateLimitInfo() {
                      if (!ok || !time || !time->is_object()) {
                          setHttpTip(jsonMember(reply, "msg"));
                          // A refusing server is asked again later and later, not every round trip.
-                         self->n_update_data_time = nowSeconds() + self->n_retry_seconds;
+                         self->n_update_data_time = secondsFromNow(self->n_retry_seconds);
                          self->n_retry_seconds = std::min(self->n_retry_seconds * 2, kLastRetrySeconds);
                          return;
                      }
