@@ -211,10 +211,11 @@ TEST_F(ActivityScreensTest, TheLimitInfoIsReadWhenItRunsOutAndWrittenIntoTheScen
     openArea(true, Json{{"week", 1}, {"openTime", 5}});
     EXPECT_EQ(count("getActivityLDLimitInfo"), 0u);
     EXPECT_FALSE(area->isOpen(1));
-    game->advanceClock(4);
+    // The screen counts whole seconds: half a second's margin on each side of the due one.
+    game->advanceClock(3.5);
     game->frames(2);
     EXPECT_EQ(count("getActivityLDLimitInfo"), 0u);
-    game->advanceClock(1);
+    game->advanceClock(1.5);
     game->frames(1);
     EXPECT_TRUE(area->isRefreshOut());
     settle();
@@ -254,10 +255,11 @@ TEST_F(ActivityScreensTest, ARefusedRefreshIsAskedAgainAfterTenTwentyAndFortySec
     for (long long wait : {10, 20, 40}) {
         SCOPED_TRACE(wait);
         const std::size_t before = count("getActivityLDLimitInfo");
-        game->advanceClock(double(wait) - 1);
+        // The screen counts whole seconds: half a second's margin on each side of the due one.
+        game->advanceClock(double(wait) - 1.5);
         game->frames(3);
         EXPECT_EQ(count("getActivityLDLimitInfo"), before) << "not before the back-off";
-        game->advanceClock(1);
+        game->advanceClock(1.5);
         game->frames(1);
         settle();
         game->frames(1);
