@@ -288,7 +288,15 @@ TEST_F(ActivityScreensTest, OpenedWithoutDataTheScreenAsksForTheInfoOnItsFirstFr
 TEST_F(ActivityScreensTest, AClosedTileAnswersWithItsToastAndAnOpenOneShrinksThenOpensItsBattleList) {
     isDebug = true;
     openArea(true, Json{{"week", 1}, {"openTime", 3600}, {"101", {{"sum", 2}}}});
-    game->runFor(1); // the slide-in
+    // The slide-in: each tile from the right edge, the last one latest; then all in place. No back button.
+    EXPECT_GT(area->tileWidget(2)->getPositionX(), area->tileWidget(0)->getPositionX());
+    EXPECT_FALSE(visibleWidget("back_bt"));
+    EXPECT_TRUE(visibleWidget("title_3"));
+    EXPECT_TRUE(visibleWidget("navi_shop_bt")) << "the bottom menu";
+    EXPECT_TRUE(visibleWidget("PageView_13")) << "the mode strip";
+    game->runFor(1);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(area->tileWidget(i)->getPositionX(), 0) << i;
     // Closed: no shrink, its toast on release, no request.
     const engine::Vec2 closed = centre(area->tileWidget(1));
     touch(engine::InputEvent::Kind::TouchBegan, closed);
@@ -404,6 +412,8 @@ TEST_F(ActivityScreensTest, TheListShowsEveryBattleByAscendingIdWithCoversStarsA
     UserData::getInstance().setUserLevel(20);
     openList(activity(101, 0, 2, {{"BattleScore", {{"101002", {{"star", 2}, {"score", 700}}}}}}));
     ASSERT_EQ(list->cardCount(), 5u);
+    EXPECT_TRUE(visibleWidget("back_bt")) << "the list goes back through the history";
+    EXPECT_EQ(list->lsitView->getPositionX(), 20) << "the fly-in's end";
     const long long ids[] = {101001, 101002, 101003, 101004, 101005};
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
