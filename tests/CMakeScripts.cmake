@@ -32,6 +32,8 @@ add_test(NAME velmora.script_bars
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/bars.txt)
 add_test(NAME velmora.script_rewards
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/rewards.txt)
+add_test(NAME velmora.script_goldstore
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/goldstore.txt)
 add_test(NAME velmora.script_result
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/result.txt)
 add_test(NAME velmora.script_revive
@@ -163,6 +165,12 @@ set_tests_properties(velmora.claims_against_devserver PROPERTIES TIMEOUT 120)
 velmora_devserver_script_test(velmora.home_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/home/data/home.txt
                               --new-player-guide 111111111)
 set_tests_properties(velmora.home_against_devserver PROPERTIES TIMEOUT 120)
+
+# The gold store against velmora-devserver on a prepared state: a purchase and a paid restock, then the
+# server's state holds the restock, the second list and the SHOPPING count.
+velmora_devserver_script_test(velmora.goldstore_against_devserver ${VELMORA_SCRIPT_DATA}/goldstore-server.txt
+                              --state ${VELMORA_SCRIPT_DATA}/goldstore-state.json --check ${VELMORA_SCRIPT_DATA}/goldstore-check.py)
+set_tests_properties(velmora.goldstore_against_devserver PROPERTIES TIMEOUT 120)
 
 # battle-script: a headless battle with the real skill system played from a script; each script under
 # tests/battlescript/scripts is a test of its own.
