@@ -221,3 +221,11 @@ set_tests_properties(velmora.campaign_road_against_devserver PROPERTIES TIMEOUT 
 velmora_devserver_script_test(velmora.sweeps_against_devserver ${VELMORA_SCRIPT_DATA}/sweep.txt
                               --state ${VELMORA_SCRIPT_DATA}/sweep-state.json --check ${VELMORA_SCRIPT_DATA}/sweep-check.py)
 set_tests_properties(velmora.sweeps_against_devserver PROPERTIES TIMEOUT 180)
+
+# A level-20 player into the activities, the client headless against velmora-devserver with its clock on a Sunday:
+# the mode strip, the sand battles, the tomb hunt's list, the hire choice, the confirmation and the battle start;
+# then the server's state holds the day's one entry.
+velmora_devserver_script_test(velmora.activity_road_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity_road.txt
+                              --state ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity-state.json
+                              --check ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity-check.py --now 1798344000)
+set_tests_properties(velmora.activity_road_against_devserver PROPERTIES TIMEOUT 120)
