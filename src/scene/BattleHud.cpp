@@ -405,6 +405,10 @@ void BattleStageScene::enableGuideWeaponSlot(int slot) {
     if (slot < 1 || slot > 2) return;
     setAvatarTouch(true);
     if (const auto& group = weaponGroup[size_t(slot - 1)]) setWidgetTreeState(group, true, false);
+    // The guide points at this portrait while the battle may stand frozen for its dialogs; a frozen
+    // portrait's listener takes no press, so this one portrait runs on.
+    if (skilleffects)
+        if (const auto& avatar = skilleffects->avatars[size_t(slot - 1)]) setNodeResume(avatar);
 }
 
 void BattleStageScene::lockDeadHeroSlot(int slot) {
