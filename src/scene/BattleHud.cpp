@@ -618,6 +618,10 @@ bool BattleStageScene::onRiposteTouch(const std::vector<engine::Vec2>& touches) 
         // One riposte only: the hit area goes, so a second touch finds nothing.
         g_battleFlags.updateGuide = true;
         tutorialHoldActors(false);
+        // The forced parry left the monster in its hurt state, held since; released, its hurt
+        // animation would end about when the riposte lands and drop the blow, and the monster
+        // the tutorial needs felled here would stand. It stands idle to take the riposte.
+        if (enemy) enemy->setEnemyState(enemyState::IDEL);
         riposteButtonLayer->setContentSize({0, 0});
     }
     if (skilleffects) skilleffects->setSkillTriggerState(g_enum_n_skill_trigger_state::RIPOSTE);

@@ -11,6 +11,7 @@
 #include "engine/Scheduler.h"
 #include "game/SkillEffects.h"
 #include "scene/BattleChargeBars.h"
+#include "support/BattleHarness.h"
 #include "support/ScriptedGuide.h"
 #include "support/TutorialPlayer.h"
 
@@ -276,6 +277,23 @@ TEST_F(TutorialRunTest, ANewPlayerPlaysItFromTheFirstStepToTheHandBack) {
         EXPECT_EQ(guide.count("resume " + std::to_string(step)), 1) << "the dialog of step " << step;
     EXPECT_FALSE(g_battleFlags.updateGuide);
     EXPECT_EQ(game->requests().size(), requestsBefore) << "the tutorial sends nothing";
+}
+
+// The same run through the battle loading screen, as the guide starts it: the frames fall otherwise
+// against the animations, which once let the held monster's hurt animation end on the riposte's blow
+// and drop it, so that the second monster stood and step 21 waited for an entrance for ever.
+TEST(TutorialRunThroughTheLoadingScreen, ReachesTheHandBack) {
+    testsupport::BattleHarnessOptions o;
+    o.startServer = false;
+    testsupport::BattleHarness h(o);
+    auto& guide = testsupport::installScriptedGuide(1);
+    g_battleFlags.updateGuide = true;
+    ASSERT_TRUE(h.start(BattleStartData::fromJson(getJsonData(g_enum_n_json_file_name_id::BATTLE_GUIDE))));
+    const auto run = testsupport::playTutorialBattle(*h.battle, guide, [&] { h.frames(1); });
+    EXPECT_EQ(run.lastStep, 38);
+    EXPECT_EQ(run.fallSteps.size(), 4u);
+    EXPECT_GT(run.lowestHeroHp, 0);
+    g_managerguide.reset();
 }
 
 } // namespace

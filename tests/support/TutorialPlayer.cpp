@@ -51,7 +51,8 @@ public:
             press(b.defenseButtonBgLayer);
             break;
         case 19:
-            if (b.riposteButtonLayer->isVisible()) {
+            // Once the parry pose has offered the riposte.
+            if (b.riposteButtonLayer->isVisible() && b.riposteButtonLayer->isTouchEnabled()) {
                 const auto size = b.riposteButtonLayer->getContentSize();
                 const auto o = b.riposteButtonLayer->getPosition();
                 b.onRiposteTouch({{o.x + size.width / 2, o.y + size.height / 2}});
