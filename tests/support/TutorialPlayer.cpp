@@ -20,7 +20,7 @@ engine::EventDispatcher& touches() { return engine::Director::getInstance().getE
 
 class Player {
 public:
-    Player(BattleStageScene& battle, ScriptedGuide& guide) : b(battle), g(guide) {}
+    Player(BattleStageScene& battle, const TutorialGuideSide& guide) : b(battle), g(guide) {}
 
     // What a player does on this frame at this step.
     void act(int step) {
@@ -73,7 +73,7 @@ public:
             }
             break;
         case 34:
-            if (++pauseFrames_ >= kPauseStepFrames) g.nextGuideStep();
+            if (++pauseFrames_ == kPauseStepFrames) g.pauseStepOver();
             break;
         default:
             break;
@@ -101,7 +101,7 @@ private:
     }
 
     BattleStageScene& b;
-    ScriptedGuide& g;
+    const TutorialGuideSide& g;
     bool switched_ = false, cast_ = false;
     int pauseFrames_ = 0;
 };
@@ -110,12 +110,19 @@ private:
 
 TutorialRunRecord playTutorialBattle(BattleStageScene& battle, ScriptedGuide& guide,
                                      const std::function<void()>& frame, int untilStep, int maxFrames) {
+    const TutorialGuideSide side{[&] { return guide.isGuideDoing(); }, [&] { return guide.stepIndex(); },
+                                 [&] { guide.tapDialog(); }, [&] { guide.nextGuideStep(); }};
+    return playTutorialBattle(battle, side, frame, untilStep, maxFrames);
+}
+
+TutorialRunRecord playTutorialBattle(BattleStageScene& battle, const TutorialGuideSide& guide,
+                                     const std::function<void()>& frame, int untilStep, int maxFrames) {
     TutorialRunRecord r;
     r.lowestHeroHp = battle.getCurHeroHp();
     Player player(battle, guide);
     double monsterHp = battle.getMonsterHp();
-    while (r.frames < maxFrames && guide.isGuideDoing() && guide.stepIndex() < untilStep) {
-        const int step = guide.stepIndex();
+    while (r.frames < maxFrames && guide.doing() && guide.step() < untilStep) {
+        const int step = guide.step();
         player.act(step);
         frame();
         ++r.frames;
@@ -125,7 +132,7 @@ TutorialRunRecord playTutorialBattle(BattleStageScene& battle, ScriptedGuide& gu
         r.lowestHeroHp = std::min(r.lowestHeroHp, battle.getCurHeroHp());
         r.pauseButtonOn = r.pauseButtonOn || (battle.pauseButton && battle.pauseButton->isTouchEnabled());
     }
-    r.lastStep = guide.stepIndex();
+    r.lastStep = guide.doing() ? guide.step() : 0;
     return r;
 }
 

@@ -20,8 +20,21 @@ struct TutorialRunRecord {
     bool pauseButtonOn = false; // the pause button took touches after some frame
 };
 
+// The guide as the player meets it: its step, a tap on its dialog, and the end of
+// the timed step 34 (the real guide's ends by its own clock: nothing to do).
+struct TutorialGuideSide {
+    std::function<bool()> doing;
+    std::function<int()> step;
+    std::function<void()> tapDialog;
+    std::function<void()> pauseStepOver;
+};
+
 // Plays until the guide reaches `untilStep` (38: the battle has handed back) or
 // `maxFrames` have passed. `frame` runs one game frame.
+TutorialRunRecord playTutorialBattle(BattleStageScene& battle, const TutorialGuideSide& guide,
+                                     const std::function<void()>& frame, int untilStep = ScriptedGuide::kLastStep,
+                                     int maxFrames = 60 * 600);
+// The same with the scripted guide.
 TutorialRunRecord playTutorialBattle(BattleStageScene& battle, ScriptedGuide& guide,
                                      const std::function<void()>& frame, int untilStep = ScriptedGuide::kLastStep,
                                      int maxFrames = 60 * 600);
