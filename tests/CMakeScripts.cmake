@@ -32,6 +32,8 @@ add_test(NAME velmora.script_bars
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/bars.txt)
 add_test(NAME velmora.script_rewards
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/rewards.txt)
+add_test(NAME velmora.script_goldstore
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/goldstore.txt)
 add_test(NAME velmora.script_result
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/result.txt)
 add_test(NAME velmora.script_revive
@@ -164,6 +166,12 @@ velmora_devserver_script_test(velmora.home_against_devserver ${CMAKE_CURRENT_SOU
                               --new-player-guide 111111111)
 set_tests_properties(velmora.home_against_devserver PROPERTIES TIMEOUT 120)
 
+# The gold store against velmora-devserver on a prepared state: a purchase and a paid restock, then the
+# server's state holds the restock, the second list and the SHOPPING count.
+velmora_devserver_script_test(velmora.goldstore_against_devserver ${VELMORA_SCRIPT_DATA}/goldstore-server.txt
+                              --state ${VELMORA_SCRIPT_DATA}/goldstore-state.json --check ${VELMORA_SCRIPT_DATA}/goldstore-check.py)
+set_tests_properties(velmora.goldstore_against_devserver PROPERTIES TIMEOUT 120)
+
 # battle-script: a headless battle with the real skill system played from a script; each script under
 # tests/battlescript/scripts is a test of its own.
 add_executable(battle-script ${CMAKE_CURRENT_SOURCE_DIR}/battlescript/battle_script.cpp)
@@ -195,8 +203,14 @@ velmora_devserver_script_test(velmora.battle_fight_against_devserver ${CMAKE_CUR
                               --new-player-guide 111111111)
 set_tests_properties(velmora.battle_fight_against_devserver PROPERTIES TIMEOUT 300)
 
+# A benched hero's active skill cast from his HUD avatar once the first kill fills his meter, in a new player's
+# first campaign battle against velmora-devserver, the client headless.
+velmora_devserver_script_test(velmora.cast_from_bench_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/battle/data/cast_from_bench.txt
+                              --new-player-guide 111111111)
+set_tests_properties(velmora.cast_from_bench_against_devserver PROPERTIES TIMEOUT 300)
+
 # A new player down the campaign road, the client headless against velmora-devserver: the chapter map, the battle
-# list, the hire choice, the confirmation and the battle start.
+# list, the hire choice, the confirmation, the battle start and the give-up back to the list.
 velmora_devserver_script_test(velmora.campaign_road_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/level/data/campaign_road.txt
                               --new-player-guide 111111111)
 set_tests_properties(velmora.campaign_road_against_devserver PROPERTIES TIMEOUT 120)

@@ -16,6 +16,7 @@ void registerDefaultWords(DevServer& server) {
     registerSettlementWords(server);
     registerHomeHubWords(server);
     registerReviveWords(server);
+    registerGoldStoreWords(server);
 }
 
 } // namespace devserver

@@ -21,5 +21,6 @@ void registerBattleWords(DevServer& server);
 void registerSettlementWords(DevServer& server);
 void registerHomeHubWords(DevServer& server);
 void registerReviveWords(DevServer& server);
+void registerGoldStoreWords(DevServer& server);
 
 } // namespace devserver
