@@ -46,6 +46,7 @@
 #include "sound/Sound.h"
 #include "ui/ChangeInfo.h"
 #include "ui/TopInfo.h"
+#include "ui/level/TipSweep.h"
 #include "ui/mall/LuckDrawGenerls.h"
 #include "util/NodeFunctions.h"
 #include "util/Popup.h"
@@ -343,6 +344,19 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         auto encounter = std::make_shared<BaiLongEncounter>();
         encounter->bailong = {{"monster", {{"id", *id}}}, {"record", {{"id", 1}}}};
         GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::NBBOSS_ENTER_SCENE, encounter);
+        return true;
+    });
+    // The sweeps' VIP notice, which the client's fixed VIP level never shows in play.
+    runner.registerCommand("show-sweep-vip", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (args.empty() || !scene) {
+            failure = "show-sweep-vip: expected the notice's text on a running scene, found '" + args + "'";
+            return false;
+        }
+        auto tip = TipSweep::create();
+        engine::NodePtr layer = tip->showVipInfo(args, nullptr);
+        scene->addChild(layer, 100);
+        closeLayer(*tip, layer);
         return true;
     });
     runner.registerCommand("show-goods-details", [](engine::ScriptRunner&, const std::string& args,

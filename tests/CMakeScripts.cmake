@@ -215,6 +215,21 @@ velmora_devserver_script_test(velmora.campaign_road_against_devserver ${CMAKE_CU
                               --new-player-guide 111111111)
 set_tests_properties(velmora.campaign_road_against_devserver PROPERTIES TIMEOUT 120)
 
+# The sweeps of battle 10101: the client headless against velmora-devserver on a prepared state (a level-10
+# player with 10101 cleared, three vouchers, 69 stamina), the single sweep tapped twice, then ten paid sweeps;
+# the server's state holds one sweep and ten, 16 ingots taken, no voucher left.
+velmora_devserver_script_test(velmora.sweeps_against_devserver ${VELMORA_SCRIPT_DATA}/sweep.txt
+                              --state ${VELMORA_SCRIPT_DATA}/sweep-state.json --check ${VELMORA_SCRIPT_DATA}/sweep-check.py)
+set_tests_properties(velmora.sweeps_against_devserver PROPERTIES TIMEOUT 180)
+
+# A level-20 player into the activities, the client headless against velmora-devserver with its clock on a Sunday:
+# the mode strip, the sand battles, the tomb hunt's list, the hire choice, the confirmation and the battle start;
+# then the server's state holds the day's one entry.
+velmora_devserver_script_test(velmora.activity_road_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity_road.txt
+                              --state ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity-state.json
+                              --check ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity-check.py --now 1798344000)
+set_tests_properties(velmora.activity_road_against_devserver PROPERTIES TIMEOUT 120)
+
 # The mall and its lucky draw as a player uses them: the client headless against velmora-devserver on a prepared
 # state (tests/mall/data/mall-state.json); then the server's state holds the draws, the drawn hero, the ten-draw's
 # gold and the claimed lottery task.

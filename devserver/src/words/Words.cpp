@@ -17,6 +17,7 @@ void registerDefaultWords(DevServer& server) {
     registerHomeHubWords(server);
     registerMallWords(server);
     registerReviveWords(server);
+    registerSweepWords(server);
     registerGoldStoreWords(server);
 }
 

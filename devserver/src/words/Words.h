@@ -22,6 +22,7 @@ void registerSettlementWords(DevServer& server);
 void registerHomeHubWords(DevServer& server);
 void registerMallWords(DevServer& server);
 void registerReviveWords(DevServer& server);
+void registerSweepWords(DevServer& server);
 void registerGoldStoreWords(DevServer& server);
 
 } // namespace devserver
