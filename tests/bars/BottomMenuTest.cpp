@@ -186,7 +186,7 @@ TEST_F(BottomMenuTest, TheManagersRefreshTheBadgesThemselves) {
     EXPECT_EQ(badges(), (Badges{true, false, false, true}));
 
     // A scene without the bar is left alone.
-    registerSceneFactory(FORBIDDEN_AREA, nullptr);
+    screen(FORBIDDEN_AREA, nullptr);
     open(FORBIDDEN_AREA);
     LoadgameUI::getInstance().flushBottomMenu();
     EXPECT_FALSE(scene()->getChildByTag(kBottomMenuTag));
