@@ -85,8 +85,42 @@ def row(index, step):
     return r
 
 
+# The later guides: (guide id, completion type, kind, trigger bounds, steps). A step is (SCENE_STEP, scene id),
+# (BUTTON, name, text[, index]) or (TIPS, text, face). Every guide opens with a switch to the screen it starts
+# on and closes with one, so that it can be started again from its first step on any screen.
+SEQUENCE, TRIGGER = 1, 2
+GENERALS_LEVEL, PLAYER_LEVEL = 2, 3
+LATER = [
+    (2002, 2, SEQUENCE, None, [
+        (SCENE_STEP, HOME_PAGE_SCENE),
+        (BUTTON, "replace_3", "点击这里，为队伍换上新武将！"),
+        (BUTTON, "State_bar", "选择这位武将上阵！"),
+        (TIPS, "换好了！新武将已经加入队伍。", SMILE),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+]
+
+
+def later_row(gid, complete, kind, bounds, index, step):
+    r = {"id": gid, "step_index": index, "type": kind, "priority": 1, "count": 1, "step_type": step[0],
+         "complete_type": complete, "text": "", "pause_time": 0}
+    if bounds:
+        r.update(condition_type=bounds[0], condition_param1=bounds[1], condition_param2=bounds[2])
+    if step[0] == TIPS:
+        r["text"], r["face_type"] = step[1], step[2]
+    elif step[0] == BUTTON:
+        r.update(button_name=step[1], text=step[2], button_index=step[3] if len(step) > 3 else 1,
+                 arrow_position_type=2, arrow_position_x=40, arrow_position_y=90, text_box_position_x=0,
+                 text_box_position_y=260)
+    elif step[0] == SCENE_STEP:
+        r["scene_id"] = step[1]
+    return r
+
+
 def main():
     rows = [row(i + 1, s) for i, s in enumerate(STEPS)]
+    for gid, complete, kind, bounds, steps in LATER:
+        rows += [later_row(gid, complete, kind, bounds, i + 1, s) for i, s in enumerate(steps)]
     with open("res/json/Guide.json", "w", encoding="utf-8") as f:
         json.dump(rows, f, ensure_ascii=False, indent=1)
         f.write("\n")
