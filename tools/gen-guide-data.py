@@ -8,9 +8,10 @@ and step 38 takes the player home; the home page's switch then finishes the guid
 """
 import json
 
-SCENE, BUTTON, TIPS, SCENE_STEP, BATTLE, JUMP = 1, 2, 3, 4, 6, 7
+SCENE, BUTTON, TIPS, SCENE_STEP, BUTTON_NO_MUST, BATTLE, JUMP = 1, 2, 3, 4, 5, 6, 7
 DEFAULT, LAUGH, SMILE, SURPRISED, BRANCH = 1, 2, 3, 4, 5
 HOME_PAGE_SCENE = 5
+GENERALS_LIST = 10
 # Arrow and text box placed on the guided control itself (arrow position type NODE): above its top
 # edge, pointing down, the box above the arrow and kept inside the screen.
 ON_NODE = {
@@ -98,6 +99,33 @@ LATER = [
         (TIPS, "换好了！新武将已经加入队伍。", SMILE),
         (SCENE_STEP, HOME_PAGE_SCENE),
     ]),
+    # The first hero of the list holds the piece its first slot needs (the starting state gives it).
+    (2004, 4, SEQUENCE, None, [
+        (SCENE_STEP, GENERALS_LIST),
+        (BUTTON, "State_bar", "点击武将，查看详情。"),
+        (BUTTON, "Button_Wp_01", "点击装备栏，穿上装备。"),
+        (BUTTON, "equipment_Buttones", "点击装备！"),
+        (TIPS, "装备穿好了，武将变强了！", LAUGH),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    # By now the first hero wears a full set of its grade's pieces.
+    (2006, 6, SEQUENCE, None, [
+        (SCENE_STEP, GENERALS_LIST),
+        (BUTTON, "State_bar", "点击武将，查看详情。"),
+        (TIPS, "装备集齐了，可以进阶了！", SURPRISED),
+        (BUTTON, "hero_upgrade_Weaponry", "点击进阶！"),
+        (BUTTON, "OK_down_rank", "进阶成功！点击确定。"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    # The upgrade press only takes the arrow away (the pop-up stays open for more presses): the step
+    # locks nothing, so that the close button that moves the guide on stays live.
+    (2008, 7, TRIGGER, (GENERALS_LEVEL, 5, 100), [
+        (SCENE_STEP, GENERALS_LIST),
+        (BUTTON, "State_bar", "点击武将，查看详情。"),
+        (BUTTON, "icon_skill1_Wp", "点击技能，提升技能等级。"),
+        (BUTTON_NO_MUST, "skill_up_Button", "点击升级，升级后关闭窗口。"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
 ]
 
 
@@ -108,7 +136,7 @@ def later_row(gid, complete, kind, bounds, index, step):
         r.update(condition_type=bounds[0], condition_param1=bounds[1], condition_param2=bounds[2])
     if step[0] == TIPS:
         r["text"], r["face_type"] = step[1], step[2]
-    elif step[0] == BUTTON:
+    elif step[0] in (BUTTON, BUTTON_NO_MUST):
         r.update(button_name=step[1], text=step[2], button_index=step[3] if len(step) > 3 else 1,
                  arrow_position_type=2, arrow_position_x=40, arrow_position_y=90, text_box_position_x=0,
                  text_box_position_y=260)
