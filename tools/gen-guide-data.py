@@ -99,6 +99,18 @@ LATER = [
         (TIPS, "换好了！新武将已经加入队伍。", SMILE),
         (SCENE_STEP, HOME_PAGE_SCENE),
     ]),
+    # After the battle the result's way on calls without a root: a switch is the only step that acts then.
+    # A lost battle or a give-up starts the guide again from its first step.
+    (2003, 3, SEQUENCE, None, [
+        (SCENE_STEP, HOME_PAGE_SCENE),
+        (BUTTON, "present_bt", "点击出征，开始新的战斗！"),
+        (BUTTON, "stage_icon_1", "选择第一个关卡。"),
+        (BUTTON, "play_button", "点击开始战斗。", 2),
+        (BUTTON, "partner_item", "雇佣一位好友助战。"),
+        (BUTTON, "OK", "确定雇佣。"),
+        (BUTTON, "battle_bt", "点击开战！"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
     # The first hero of the list holds the piece its first slot needs (the starting state gives it).
     (2004, 4, SEQUENCE, None, [
         (SCENE_STEP, GENERALS_LIST),

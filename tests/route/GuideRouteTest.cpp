@@ -80,10 +80,13 @@ TEST_P(GuideRoute, RunsFromItsFirstStepToItsEndAndIsMarkedOnce) {
         if (r.word == "setGuide") marks.push_back(r.data.value("completeType", -99));
     EXPECT_EQ(marks, std::vector<int>{c.completeType});
     EXPECT_EQ(player().value("guide", ""), c.progressAfter);
+    EXPECT_NE(guideNow().substr(0, 4), std::to_string(c.guide)) << guideNow();
 }
 
 const GuideCase kGuides[] = {
     {2002, "110000000", {}, {"setHeroSet", "setGuide"}, 2, "111000000"},
+    {2003, "111000000", {}, {"getBattleScore", "getEmployFriend", "userDoBattle", "finishBattle", "setGuide"}, 3,
+     "111100000"},
     {2004, "111100000", {}, {"equipHero", "setGuide"}, 4, "111110000"},
     {2006, "111111000", wearFullSets, {"upHeroGrade", "setGuide"}, 6, "111111100"},
     {2008, "111111100", [](Json& p) { heroLevels(p, 5); }, {"upHeroSkill", "setGuide"}, 7, "111111110"},
