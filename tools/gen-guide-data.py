@@ -105,7 +105,19 @@ LATER = [
         (SCENE_STEP, HOME_PAGE_SCENE),
         (BUTTON, "present_bt", "点击出征，开始新的战斗！"),
         (BUTTON, "stage_icon_1", "选择第一个关卡。"),
-        (BUTTON, "play_button", "点击开始战斗。", 2),
+        (BUTTON, "play_button", "点击开始战斗。", 2),  # the first in the lock's count is the card template's
+        (BUTTON, "partner_item", "雇佣一位好友助战。"),
+        (BUTTON, "OK", "确定雇佣。"),
+        (BUTTON, "battle_bt", "点击开战！"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    # The battle list shows the newest battle first: the second play button in the lock's count is the
+    # battle the player has just opened (the first is the card template's).
+    (2005, 5, SEQUENCE, None, [
+        (SCENE_STEP, HOME_PAGE_SCENE),
+        (BUTTON, "present_bt", "再次出征，挑战下一场战斗！"),
+        (BUTTON, "stage_icon_1", "选择关卡。"),
+        (BUTTON, "play_button", "挑战新开启的战斗。", 2),
         (BUTTON, "partner_item", "雇佣一位好友助战。"),
         (BUTTON, "OK", "确定雇佣。"),
         (BUTTON, "battle_bt", "点击开战！"),

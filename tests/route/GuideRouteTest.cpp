@@ -50,6 +50,14 @@ void heroLevels(Json& player, int level) {
         hero["level"] = level;
 }
 
+// What guide 2003's battle leaves: its record, the level its win gave.
+void afterTheFirstBattle(Json& player) {
+    player["top_battle"] = 10101;
+    player["battleResults"] = {{"10101", {{"stage", 101}, {"activity", false}, {"star", 3}, {"score", 1570}}}};
+    player["level"] = 3;
+    player["exps"] = 1;
+}
+
 struct GuideCase {
     int guide;
     const char* progressBefore;
@@ -69,7 +77,7 @@ TEST_P(GuideRoute, RunsFromItsFirstStepToItsEndAndIsMarkedOnce) {
     const size_t before = game->requestWords().size();
 
     ASSERT_TRUE(game->run(scriptOf(c.guide))) << game->lastError() << "\nguide " << guideNow() << "; touchable: "
-                                             << touchable();
+                                             << touchable() << "; toasts: " << testing::PrintToString(toasts());
     settle();
 
     const std::vector<std::string> all = game->requestWords();
@@ -88,6 +96,8 @@ const GuideCase kGuides[] = {
     {2003, "111000000", {}, {"getBattleScore", "getEmployFriend", "userDoBattle", "finishBattle", "setGuide"}, 3,
      "111100000"},
     {2004, "111100000", {}, {"equipHero", "setGuide"}, 4, "111110000"},
+    {2005, "111110000", afterTheFirstBattle,
+     {"getBattleScore", "getEmployFriend", "userDoBattle", "finishBattle", "setGuide"}, 5, "111111000"},
     {2006, "111111000", wearFullSets, {"upHeroGrade", "setGuide"}, 6, "111111100"},
     {2008, "111111100", [](Json& p) { heroLevels(p, 5); }, {"upHeroSkill", "setGuide"}, 7, "111111110"},
 };
