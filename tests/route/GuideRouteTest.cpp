@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "RouteFixture.h"
 
@@ -18,14 +17,6 @@ bool inOrder(const std::vector<std::string>& words, const std::vector<std::strin
     for (const auto& w : words)
         if (k < wanted.size() && w == wanted[k]) ++k;
     return k == wanted.size();
-}
-
-std::string scriptOf(int guideId) {
-    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tests/route/scripts/guide-" + std::to_string(guideId) +
-                     ".txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 Json resJson(const std::string& relative) {
@@ -83,10 +74,7 @@ TEST_P(GuideRoute, RunsFromItsFirstStepToItsEndAndIsMarkedOnce) {
     const std::vector<std::string> all = game->requestWords();
     const std::vector<std::string> words(all.begin() + long(before), all.end());
     EXPECT_TRUE(inOrder(words, c.words)) << testing::PrintToString(words);
-    std::vector<int> marks;
-    for (const auto& r : game->requests())
-        if (r.word == "setGuide") marks.push_back(r.data.value("completeType", -99));
-    EXPECT_EQ(marks, std::vector<int>{c.completeType});
+    EXPECT_EQ(marks(), std::vector<int>{c.completeType});
     EXPECT_EQ(player().value("guide", ""), c.progressAfter);
     EXPECT_NE(guideNow().substr(0, 4), std::to_string(c.guide)) << guideNow();
 }

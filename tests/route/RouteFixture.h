@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -84,6 +86,26 @@ protected:
     static constexpr const char* kName = "route01";
     static constexpr const char* kPassword = "pass01";
     long long userId = 0;
+
+    // The script a player follows through one guide (tests/route/scripts).
+    static std::string scriptOf(int guideId) {
+        std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tests/route/scripts/guide-" + std::to_string(guideId) +
+                         ".txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The part of a guide's script before the line.
+    static std::string scriptUntil(int guideId, const std::string& line) {
+        const std::string all = scriptOf(guideId);
+        return all.substr(0, all.find(line + "\n"));
+    }
+    std::vector<int> marks() const {
+        std::vector<int> out;
+        for (const auto& r : game->requests())
+            if (r.word == "setGuide") out.push_back(r.data.value("completeType", -99));
+        return out;
+    }
 
     // "ID STEP" of the running guide, or "none".
     static std::string guideNow() {
