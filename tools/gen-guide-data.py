@@ -90,6 +90,7 @@ def row(index, step):
 # (BUTTON, name, text[, index]) or (TIPS, text, face). Every guide opens with a switch to the screen it starts
 # on and closes with one, so that it can be started again from its first step on any screen.
 SEQUENCE, TRIGGER = 1, 2
+SELECT_LEVLE = 1
 GENERALS_LEVEL, PLAYER_LEVEL = 2, 3
 LATER = [
     (2002, 2, SEQUENCE, None, [
@@ -148,6 +149,15 @@ LATER = [
         (BUTTON, "State_bar", "点击武将，查看详情。"),
         (BUTTON, "icon_skill1_Wp", "点击技能，提升技能等级。"),
         (BUTTON_NO_MUST, "skill_up_Button", "点击升级，升级后关闭窗口。"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    # The elite campaign, opened by the level: its switch on the chapter map only flips the map's mode
+    # (no call to the tutorial), so it locks nothing; the switch to the elite battle list moves on.
+    (2009, 8, TRIGGER, (PLAYER_LEVEL, 5, 100), [
+        (SCENE_STEP, SELECT_LEVLE),
+        (TIPS, "主公，精英关卡已经开启！", SURPRISED),
+        (BUTTON_NO_MUST, "jy_elite_bt", "点击进入精英关卡，再选择关卡。"),
+        (TIPS, "精英关卡掉落更好的装备，每天都来挑战吧！", LAUGH),
         (SCENE_STEP, HOME_PAGE_SCENE),
     ]),
 ]

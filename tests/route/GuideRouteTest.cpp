@@ -88,6 +88,8 @@ const GuideCase kGuides[] = {
      {"getBattleScore", "getEmployFriend", "userDoBattle", "finishBattle", "setGuide"}, 5, "111111000"},
     {2006, "111111000", wearFullSets, {"upHeroGrade", "setGuide"}, 6, "111111100"},
     {2008, "111111100", [](Json& p) { heroLevels(p, 5); }, {"upHeroSkill", "setGuide"}, 7, "111111110"},
+    {2009, "111111110", [](Json& p) { p["level"] = 5; p["top_battle"] = 10106; }, {"getBattleScore", "setGuide"}, 8,
+     "111111111"},
 };
 
 INSTANTIATE_TEST_SUITE_P(LaterGuides, GuideRoute, testing::ValuesIn(kGuides), caseName);
