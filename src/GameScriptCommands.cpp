@@ -185,6 +185,20 @@ void registerGameScriptCommands(engine::ScriptRunner& runner) {
                   std::to_string(int(seconds)) + " s, found none";
         return false;
     });
+    // A control that is off between engagements (the HUD's buttons, the avatars) comes back on: what a player waits
+    // for before pressing it.
+    runner.registerCommand("wait-touchable", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
+        std::string name;
+        double seconds = 60;
+        if (!splitWordAndSeconds(args, name, seconds)) {
+            failure = "wait-touchable: expected a node name and optional seconds, found " + (quoted)(args);
+            return false;
+        }
+        if (framesUntil(r, seconds, [&] { return r.findTopmost(name, true) != nullptr; })) return true;
+        failure = "wait-touchable: expected a visible touch-enabled node named " + (quoted)(name) + " within " +
+                  std::to_string(int(seconds)) + " s, found none";
+        return false;
+    });
     runner.registerCommand("autofight", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         if (args == "off") {
             autofight::stop();

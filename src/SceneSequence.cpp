@@ -121,6 +121,19 @@ void SceneSequence::showScene(const std::optional<SceneHistoryEntry>& entry, boo
 }
 
 void SceneSequence::showLastScene() {
+    // Back to a battle list: the screen being left keeps its entry until the list's fresh results are
+    // in, so that a refused request leaves the history as the screen still shown needs it.
+    std::size_t target = entries_.size();
+    if (!entries_.empty()) {
+        target = entries_.size() - 1;
+        while (target > 0 && entries_[target - 1].id == GAME_BATTLE_SCENE)
+            --target;
+    }
+    if (target > 0 && target < entries_.size() && entries_[target - 1].id == COMBAT_LEVLE &&
+        entries_[target - 1].data.as<CampaignBattleListData>()) {
+        backToBattleList(target - 1);
+        return;
+    }
     std::optional<SceneHistoryEntry> previous;
     const SceneValue leaving = entries_.empty() ? SceneValue{} : entries_.back().data;
     removeLastScene();
@@ -134,6 +147,35 @@ void SceneSequence::showLastScene() {
         if (p.id != HOME_PAGE_SCENE) previous = p;
     }
     showScene(previous);
+}
+
+void SceneSequence::backToBattleList(std::size_t index) {
+    const SceneHistoryEntry shown = entries_[index];
+    auto list = shown.data.as<CampaignBattleListData>();
+    const std::size_t depth = entries_.size();
+    const SceneHistoryEntry leaving = entries_.back();
+    std::optional<LoginKeys> keys = getLoginKeys();
+    engine::Json body{{"userId", keys ? keys->userId : 0}, {"stage", list->stageId()}};
+    sendHttpJson(g_enum_http_api_id::GET_BATTLE_SCORE, body,
+                 [shown, list, index, depth, leaving](bool ok, const engine::Json& reply) {
+                     SceneSequence* self = g_scenesequence;
+                     if (!self) return;
+                     // The player went elsewhere meanwhile: the reply no longer decides what is shown.
+                     auto& entries = self->entries_;
+                     if (entries.size() != depth || entries.back().id != leaving.id ||
+                         !(entries.back().data == leaving.data) || !(entries[index].data == shown.data))
+                         return;
+                     if (!ok) {
+                         setHttpTip(jsonMember(reply, "msg"));
+                         return;
+                     }
+                     list->battlscore = reply;
+                     while (entries.size() > index + 1)
+                         self->removeLastScene();
+                     GameGlobal::getInstance().setCurrentScene(COMBAT_LEVLE, shown.data);
+                     // The switch recorded the list once more; the entry already there is the newest again.
+                     self->removeLastScene();
+                 });
 }
 
 void SceneSequence::showLastSceneFromFinght() {

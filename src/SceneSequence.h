@@ -35,7 +35,9 @@ public:
     // Shows an entry again; none leads home. A battle list first fetches fresh scores; refused, it
     // stays where it is, unless a battle is being left: then it opens with the scores it holds.
     void showScene(const std::optional<SceneHistoryEntry>& entry, bool leavingBattle = false);
-    // Back: drops the newest entry and shows the one before it.
+    // Back: drops the newest entry and shows the one before it. Back onto a battle list keeps the
+    // history as it is until the list's scores are in; refused, or after the player went elsewhere
+    // meanwhile, the reply changes nothing.
     void showLastScene();
     // Out of a battle: back to the battle list it was started from, or the chapter map, or home.
     void showLastSceneFromFinght();
@@ -46,6 +48,9 @@ public:
 
 private:
     SceneSequence() = default;
+    // Back onto the battle list at `index`: the newer entries go only once its fresh scores are in.
+    void backToBattleList(std::size_t index);
+
     // Newest at the back: the history grows and shrinks at its newest end.
     std::vector<SceneHistoryEntry> entries_;
 };

@@ -195,8 +195,14 @@ velmora_devserver_script_test(velmora.battle_fight_against_devserver ${CMAKE_CUR
                               --new-player-guide 111111111)
 set_tests_properties(velmora.battle_fight_against_devserver PROPERTIES TIMEOUT 300)
 
+# A benched hero's active skill cast from his HUD avatar once the first kill fills his meter, in a new player's
+# first campaign battle against velmora-devserver, the client headless.
+velmora_devserver_script_test(velmora.cast_from_bench_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/battle/data/cast_from_bench.txt
+                              --new-player-guide 111111111)
+set_tests_properties(velmora.cast_from_bench_against_devserver PROPERTIES TIMEOUT 300)
+
 # A new player down the campaign road, the client headless against velmora-devserver: the chapter map, the battle
-# list, the hire choice, the confirmation and the battle start.
+# list, the hire choice, the confirmation, the battle start and the give-up back to the list.
 velmora_devserver_script_test(velmora.campaign_road_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/level/data/campaign_road.txt
                               --new-player-guide 111111111)
 set_tests_properties(velmora.campaign_road_against_devserver PROPERTIES TIMEOUT 120)

@@ -165,7 +165,14 @@ void Director::render() {
 
 void Director::reset() {
     dispatcher_.cancelAll();
+    // A scene still waiting for its frame was never shown; it is cleaned up all the same, or a
+    // screen that holds its own scene (and is let go at that clean-up) would keep both alive.
+    auto pending = std::move(changes_);
     changes_.clear();
+    for (auto& [kind, scene] : pending)
+        if (scene && scene != running_ && std::find(stack_.begin(), stack_.end(), scene) == stack_.end())
+            scene->cleanup();
+    pending.clear();
     ScenePtr old = running_;
     running_.reset();
     if (old) {

@@ -143,3 +143,34 @@ TEST_F(DirectorTest, FramePollersRunOnceAFrameAndMayRemoveThemselves) {
     frames(10);
     EXPECT_EQ(calls, 3);
 }
+
+// A screen keeps its scene and the scene keeps the screen until the scene is cleaned up, as the game's
+// screens do: a scene that was only waiting for its frame when the director was reset must go too.
+TEST_F(DirectorTest, AResetCleansUpASceneThatWasNeverShown) {
+    struct Holder : Node {
+        std::shared_ptr<void> screen;
+        void cleanup() override {
+            Node::cleanup();
+            screen.reset();
+        }
+    };
+    struct Screen {
+        ScenePtr scene;
+    };
+    director().replaceScene(Scene::create());
+    frames(1);
+    std::weak_ptr<Scene> waiting;
+    {
+        auto scene = Scene::create();
+        auto screen = std::make_shared<Screen>();
+        screen->scene = scene;
+        auto holder = std::make_shared<Holder>();
+        holder->screen = screen;
+        scene->addChild(holder);
+        waiting = scene;
+        director().replaceScene(scene);
+    }
+    ASSERT_FALSE(waiting.expired());
+    director().reset();
+    EXPECT_TRUE(waiting.expired());
+}

@@ -13,6 +13,7 @@
 #include "FuzzSupport.h"
 #include "GameGlobal.h"
 #include "GameMain.h"
+#include "SceneHooks.h"
 #include "SceneSwitcher.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -24,6 +25,13 @@
 namespace {
 
 std::shared_ptr<engine::FakeClock> g_clock;
+
+// Scene switches the guide has been told of during the current input. A table can make a guide of
+// scene steps that restarts itself at its end; the nesting bound stops each such chain, but a few
+// hundred calls into it build thousands of screens and the input runs past the time limit without
+// showing anything new. Past this budget the input's remaining calls are dropped.
+int g_switches = 0;
+constexpr int kSwitchBudget = 64;
 
 // Buttons under the names the fixture tables point at, one hidden, and a pop-up layer.
 engine::ScenePtr fixtureScreen() {
@@ -59,6 +67,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     g_clock = std::make_shared<engine::FakeClock>(1'767'225'600.0);
     engine::installClock(g_clock);
     fuzzsupport::requestsGoNowhere();
+    auto& hook = sceneManagerHooks().nextGuideStep;
+    hook = [told = hook](engine::Scene* scene) {
+        ++g_switches;
+        if (told) told(scene);
+    };
     return 0;
 }
 
@@ -84,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& director = engine::Director::getInstance();
     director.replaceScene(fixtureScreen());
     frame();
+    g_switches = 0;
     for (unsigned char c : calls.substr(0, 256)) {
+        if (g_switches > kSwitchBudget) break;
         engine::Scene* scene = director.getRunningScene();
         switch (c % 10) {
         case 0: guide.nextGuideStep(scene); break;

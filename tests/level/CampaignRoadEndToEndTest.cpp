@@ -97,9 +97,15 @@ TEST_F(CampaignRoadTest, ANewPlayerHiresARobotAndStartsTheFirstBattle) {
     EXPECT_EQ(UserData::getInstance().getUserGold(), gold - fee);
     game->frames(30);
 
-    // The way back from the battle, as the pause menu's give-up takes it: the list after a fresh
-    // getBattleScore, the hire choice and the confirmation dropped from the history.
-    g_scenesequence->showLastSceneFromFinght();
+    // Give up through the pause menu once the battle lets the player pause (after its opening): the
+    // list after a fresh getBattleScore, the hire choice and the confirmation dropped from the history.
+    bool menuOpen = false;
+    for (int i = 0; i < 120 && !menuOpen; ++i) {
+        game->runFor(0.5);
+        menuOpen = game->tap("pause_button") && game->tap("give_up_bt_pause");
+    }
+    ASSERT_TRUE(menuOpen) << game->lastError();
+    run("tap ok_two_give_up");
     settle();
     game->frames(30);
     EXPECT_EQ(count("getBattleScore"), 2u);
@@ -132,7 +138,8 @@ TEST_F(CampaignRoadTest, TheEliteRoadBuysBackTheDaysChallengesThenHires) {
     game->frames(3);
     EXPECT_TRUE(visibleWidget("new_tag"));
     run("tap jy_elite_bt");
-    game->frames(3);
+    // Through the clouds: the elite map is under them once they part.
+    game->runFor(1.5);
     EXPECT_TRUE(visibleWidget("ad_elite_bt"));
     run("tap stage_icon_1");
     settle();

@@ -159,6 +159,43 @@ TEST_F(CombatLevelTest, EliteCountersAreHeldInRangeAndNormalOnesStayAtTen) {
     EXPECT_EQ(cardText(2, "AtlasLabel_63"), "0");
 }
 
+TEST_F(CombatLevelTest, TheBossUnveilingHoldsTheListUntilItsShowEndsAndAMarkedCardIsHighlighted) {
+    // The win that opened stage 101's last battle, which the list also points out.
+    auto reopen = [this](bool lastBoss, std::optional<long long> mark) {
+        UserData::getInstance().setTopBattleId(10103);
+        UserData::getInstance().setTopExtraId(10104);
+        data = std::make_shared<PreBattleData>();
+        data->tStage = *ManagerLevel::getInstance().getStagesByKey("101");
+        data->nchapter = 1;
+        data->battlscore = Json::object();
+        data->lastBoss = lastBoss;
+        data->n_mark_battle_id = mark;
+        GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::COMBAT_LEVLE, data);
+        game->frames(2);
+        ASSERT_TRUE(screen);
+    };
+    auto cover = [this] { return screen->getScene()->getChildByName("boss_unveiling"); };
+
+    reopen(true, 10102);
+    ASSERT_TRUE(cover());
+    EXPECT_TRUE(cover()->isTouchEnabled());
+    EXPECT_EQ(screen->cardWidget(0)->getOpacity(), 0) << "the top card waits hidden";
+    const float raised = screen->cardWidget(1)->getPositionY();
+    game->runFor(1.0);
+    ASSERT_TRUE(cover()) << "the show is still on";
+    game->runFor(3.0);
+    EXPECT_FALSE(cover());
+    EXPECT_EQ(screen->cardWidget(0)->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(screen->cardWidget(1)->getPositionY(), raised - 280);
+    EXPECT_TRUE(screen->cardWidget(1)->getChildByName("prompt_effect")) << "10102 is marked";
+    EXPECT_FALSE(screen->cardWidget(0)->getChildByName("prompt_effect"));
+
+    // Shown again from the history (back from the hire choice): no unveiling.
+    reopen(false, std::nullopt);
+    EXPECT_FALSE(cover());
+    EXPECT_EQ(screen->cardWidget(0)->getOpacity(), 255);
+}
+
 TEST(CombatLevelRules, TheResetOfferReadsInFourCentredLines) {
     EXPECT_EQ(CombatLevel::resetOfferText(20, 14), "         今日次数已用完,是否使用\n"
                                                    "                     20元宝\n"

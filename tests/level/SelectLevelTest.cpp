@@ -174,6 +174,10 @@ TEST_F(SelectLevelTest, EliteClosedGreysTheCurrentSlotAndTheSwitchRebuildsThePag
     EXPECT_TRUE(visibleWidget("new_tag"));
     run("tap jy_elite_bt");
     game->frames(3);
+    // The clouds close first; the campaign changes under them at their "qiehuan" event.
+    EXPECT_FALSE(screen->b_mode_elite);
+    EXPECT_TRUE(visibleWidget("jy_elite_bt"));
+    game->runFor(1.5);
     EXPECT_TRUE(screen->b_mode_elite);
     EXPECT_TRUE(visibleWidget("ad_elite_bt"));
     EXPECT_TRUE(onPage("stage_icon_1")->isTouchEnabled());

@@ -383,14 +383,14 @@ TEST_F(SceneHistoryTest, TheWaysBack) {
          {{COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}},
          {{COMBAT_LEVLE, "L"}},
          true},
-        {"a refused score keeps the screen, the history already trimmed",
+        {"a refused score keeps the screen and its entry",
          {{SELECT_Friend, "pre"}, {COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}},
          Way::Back,
          false,
          false,
          false,
          4003,
-         {{COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}},
+         {{SELECT_Friend, "pre"}, {COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}},
          {},
          true},
         {"a battle that cleared the stage opens the chapter map with the stage's animation",
@@ -530,6 +530,31 @@ TEST_F(SceneHistoryTest, TheWaysBack) {
         EXPECT_EQ(!list->nchapter.has_value(), c.armOpen) << "the chapter is cleared with ArmOpen";
         EXPECT_EQ(list->lastBoss.value_or(false), c.lastBoss);
     }
+}
+
+TEST_F(SceneHistoryTest, BackOntoABattleListAfterARefusalOrAfterLeavingElsewhere) {
+    // A second Back after a refused score still lands on the battle list, not on the map behind it.
+    list->battlscore = nullptr;
+    fill({{SELECT_Friend, "pre"}, {COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}});
+    made.clear();
+    game->server().scriptFault("getBattleScore", Fault::refuse(4003), 1);
+    g_scenesequence->showLastScene();
+    settle();
+    game->frames(63);
+    g_scenesequence->showLastScene();
+    settle();
+    EXPECT_EQ(history(), (std::vector<Shown>{{COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}}));
+    EXPECT_EQ(madeScreens(), (std::vector<Shown>{{COMBAT_LEVLE, "L"}}));
+
+    // The player opened another screen while the scores were out: the reply changes nothing.
+    fill({{SELECT_Friend, "pre"}, {COMBAT_LEVLE, "L"}, {SELECT_LEVLE, "map"}});
+    made.clear();
+    g_scenesequence->showLastScene();
+    GameGlobal::getInstance().setCurrentScene(MALL_SCENE, SceneValue(nullptr));
+    settle();
+    EXPECT_EQ(madeScreens(), (std::vector<Shown>{{MALL_SCENE, ""}}));
+    EXPECT_EQ(history().front(), (Shown{MALL_SCENE, ""}));
+    EXPECT_EQ(history().size(), 4u);
 }
 
 TEST_F(SceneHistoryTest, AfterALogoutNothingIsRecordedAndTheNextLoginStartsEmpty) {

@@ -26,6 +26,7 @@ import details
 import home
 import pictures
 import result
+import road
 import skillcast
 import skilleffects
 import stages
@@ -157,8 +158,8 @@ def all_jobs():
     drawn = [(effects, "pictures"), (battleset, "pictures"), (battleicons, "pictures"), (battlehud, "pictures"),
              (skilleffects, "pictures"), (skillcast, "pictures"), (pictures, "pictures"), (interface, "pictures"),
              (claims, "pictures_all"), (result, "pictures"), (details, "pictures"), (stages, "pictures"),
-             (guide, "pictures"), (home, "pictures")]
-    described = [effects, battlehud, battleset, skilleffects, skillcast, result, details, guide, home]
+             (guide, "pictures"), (home, "pictures"), (road, "pictures")]
+    described = [effects, battlehud, battleset, skilleffects, skillcast, result, details, guide, home, road]
     for module, name in drawn:
         source = "tools/art/%s.py" % module.__name__
         for out, svg in getattr(module, name)():

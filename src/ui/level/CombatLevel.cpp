@@ -15,6 +15,7 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/anim/Armature.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,7 @@
 #include "ui/level/PreBattleData.h"
 #include "util/IconFunctions.h"
 #include "util/KitSound.h"
+#include "util/NodeFunctions.h"
 #include "util/TouchGuard.h"
 #include "util/ValueFunctions.h"
 
@@ -45,6 +47,12 @@ using engine::ui::WidgetIndex;
 using engine::ui::WidgetPtr;
 
 constexpr const char* kFrameFile = "xuanxiaoguan_1.json";
+constexpr const char* kHighlightBase = "res/Animation/prompt_effect/prompt_effect";
+constexpr const char* kUnveilBase = "res/Animation/official_residence/official_residence";
+constexpr float kUnveilRise = 280;
+constexpr float kUnveilDelay = 0.6f;
+constexpr float kUnveilSettle = 0.5f;
+constexpr int kUnveilZOrder = 100;
 constexpr const char* kCardFile = "xuanxiaoguan_1_1.json";
 constexpr const char* kTitle = "关卡选择";
 constexpr const char* kNoResetsLeft = "主公，您购买的次数已用完";
@@ -234,6 +242,7 @@ void CombatLevel::initUI() {
     }
     lsitView->refreshView();
 
+    if (data && data->lastBoss.value_or(false) && !t_cards.empty()) playBossUnveiling();
     // The entrance: the list comes in, each card from the right a little after the one above it.
     lsitView->setPositionX(kListLeft);
     for (size_t j = 0; j < t_cards.size(); ++j) {
@@ -249,6 +258,61 @@ void CombatLevel::initUI() {
     ui.addTopInfo(scene.get(), g_enum_n_top_info_type::LEVEL_AND_STAMINA);
     ui.setTopInfoTitle(kTitle, g_enum_n_top_info_type::LEVEL_AND_STAMINA);
     ui.addBottomMenu(scene.get());
+}
+
+void CombatLevel::playBossUnveiling() {
+    // The cards wait raised and the top card hidden while the boss is shown; the layer over the
+    // screen keeps the list untouchable until the show ends.
+    for (const Card& c : t_cards)
+        if (auto w = c.widget.lock()) w->setPositionY(w->getPositionY() + kUnveilRise);
+    if (auto top = t_cards.front().widget.lock()) top->setOpacity(0);
+    auto layer = Widget::create();
+    layer->setName("boss_unveiling");
+    layer->setContentSize(engine::Director::getInstance().getVisibleSize());
+    layer->setTouchEnabled(true);
+    layer->setSwallowTouches(true);
+    scene->addChild(layer, kUnveilZOrder);
+    unveil_layer = layer;
+
+    std::weak_ptr<CombatLevel> weak = weak_from_this();
+    layer->runAction(engine::Sequence::create(engine::DelayTime::create(kUnveilDelay), engine::CallFunc::create([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto at = self->unveil_layer.lock();
+        loadArmatureJson(kUnveilBase);
+        engine::ArmaturePtr arm = engine::Armature::create("official_residence");
+        if (!at || !arm || arm->isEmpty()) {
+            engine::logInfo("combat-level: the boss unveiling cannot play; the list opens at once");
+            self->endBossUnveiling();
+            return;
+        }
+        arm->getAnimation().setFrameEventCallFunc([](engine::Bone*, const std::string& name, int, int) {
+            if (name == "boss_open_se01") playKitEffect("boss_open");
+        });
+        arm->getAnimation().setMovementEventCallFunc(
+            [weak](engine::Armature*, engine::MovementEventType type, const std::string&) {
+                if (type != engine::MovementEventType::COMPLETE) return;
+                if (auto s = weak.lock()) s->endBossUnveiling();
+            });
+        at->addChild(arm);
+        arm->getAnimation().playWithIndex(0);
+    })));
+}
+
+void CombatLevel::endBossUnveiling() {
+    auto layer = unveil_layer.lock();
+    if (!layer) return;
+    unveil_layer.reset();
+    // Removed on the next frame: the armature reporting its end is a child of the layer.
+    auto scheduled = std::weak_ptr<Widget>(layer);
+    layer->setTouchEnabled(false);
+    layer->setVisible(false);
+    layer->runAction(engine::Sequence::create(engine::DelayTime::create(0), engine::CallFunc::create([scheduled] {
+        if (auto l = scheduled.lock()) l->removeFromParent();
+    })));
+    for (const Card& c : t_cards)
+        if (auto w = c.widget.lock()) w->runAction(engine::MoveBy::create(kUnveilSettle, {0, -kUnveilRise}));
+    if (auto top = t_cards.front().widget.lock()) top->runAction(engine::FadeIn::create(kUnveilSettle));
 }
 
 WidgetPtr CombatLevel::buildCard(size_t index, const Json& battle, int position) {
@@ -286,6 +350,25 @@ WidgetPtr CombatLevel::buildCard(size_t index, const Json& battle, int position)
         w.find("Panel_42")->setVisible(false);
     }
     w.find("scene_bg_cave01_hei")->setVisible(current);
+
+    if (data && data->n_mark_battle_id && *data->n_mark_battle_id == id) {
+        loadArmatureJson(kHighlightBase);
+        engine::ArmaturePtr mark = engine::Armature::create("prompt_effect");
+        if (mark && !mark->isEmpty()) {
+            mark->setName("prompt_effect");
+            mark->setAnchorPoint({0, 0});
+            mark->setPosition(-30, -35);
+            mark->setScale(0.99f);
+            mark->getAnimation().playWithIndex(0);
+            widget->addChild(mark);
+        }
+        if (position <= 3) {
+            std::weak_ptr<engine::ui::ListView> list = lsitView;
+            widget->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([list] {
+                if (auto l = list.lock()) l->jumpToBottom();
+            })));
+        }
+    }
 
     card.widget = widget;
     t_cards.push_back(card);

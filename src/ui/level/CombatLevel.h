@@ -82,12 +82,15 @@ private:
     void pressPlay(engine::ui::Widget* button, size_t index, engine::TouchPhase phase);
     void setOthersTouch(const engine::ui::Widget* except, bool enabled);
     void hopMarker(const engine::ui::WidgetPtr& widget);
+    void playBossUnveiling();
+    void endBossUnveiling();
 
     engine::ui::WidgetPtr widget_back;
     engine::ui::WidgetPtr widget_cards;
     engine::ui::WidgetPtr card_template;
     std::vector<Card> t_cards;
     std::vector<std::weak_ptr<engine::ui::Widget>> t_buttons;
+    std::weak_ptr<engine::ui::Widget> unveil_layer;
     // One reset request at a time.
     bool b_reset_out = false;
 };

@@ -13,12 +13,15 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/anim/Armature.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "http/HttpApi.h"
 #include "http/HttpJson.h"
 #include "http/HttpTip.h"
+#include "util/NodeFunctions.h"
+#include "util/ValueFunctions.h"
 #include "manager/ManagerAchievement.h"
 #include "manager/ManagerGuide.h"
 #include "manager/ManagerLevel.h"
@@ -42,7 +45,8 @@ using engine::ui::WidgetPtr;
 
 constexpr const char* kRootFile = "ditu_4.json";
 constexpr const char* kCloudImage = "res/ui/mapcloud.png";
-constexpr const char* kOpenArmature = "res/Animation/open_high_level/open_high_level.ExportJson";
+constexpr const char* kOpenArmatureBase = "res/Animation/open_high_level/open_high_level";
+constexpr const char* kCloudArmature = "yundonghua";
 constexpr engine::Color3B kClosedTint{89, 89, 89};
 constexpr float kHop = 10;
 constexpr float kHopStep = 0.1f;
@@ -285,7 +289,7 @@ void SelectLevel::initChapterInfo(const WidgetPtr& page, int chapter) {
                 play = true;
                 b_normal_arm = false;
             }
-            if (play && engine::FileUtils::getInstance().isFileExist(kOpenArmature)) playKitEffect("open_high");
+            if (play) playOpenArmature(slot);
         }
         w.find("clear" + n)->setVisible(state.cleared);
         if (k < kSlots && state.routeWalked) {
@@ -351,11 +355,53 @@ void SelectLevel::initModeSelect() {
         if (!self) return;
         playKitEffect("tab_cloud");
         setButtonTouchTime(sender);
-        // The cloud transition has no animation here: the mode flips at once, as it would at "qiehuan".
-        self->flipMode();
+        self->playCloudTransition();
     };
     toElite->addTouchEventListener(handler);
     toNormal->addTouchEventListener(handler);
+}
+
+void SelectLevel::playOpenArmature(const engine::ui::WidgetPtr& slot) {
+    loadArmatureJson(kOpenArmatureBase);
+    engine::ArmaturePtr arm = engine::Armature::create("open_high_level");
+    if (!arm || arm->isEmpty() || !scene) return;
+    const engine::Vec2 size = {slot->getContentSize().width, slot->getContentSize().height};
+    arm->setAnchorPoint({0.5f, 0.5f});
+    arm->setPosition(slot->convertToWorldSpace({size.x * 0.5f, size.y * 0.5f}));
+    arm->getAnimation().setFrameEventCallFunc([](engine::Bone*, const std::string& name, int, int) {
+        if (name == "open_high_se01") playKitEffect("open_high");
+    });
+    arm->getAnimation().setMovementEventCallFunc(
+        [](engine::Armature* a, engine::MovementEventType type, const std::string&) {
+            if (type == engine::MovementEventType::COMPLETE && a) a->removeFromParent();
+        });
+    arm->getAnimation().playWithIndex(0, -1, 0);
+    scene->addChild(arm, 1);
+}
+
+void SelectLevel::playCloudTransition() {
+    loadArmatureJson(getResPathStringUIArmature(kCloudArmature));
+    engine::ArmaturePtr arm = engine::Armature::create(kCloudArmature);
+    if (!arm || arm->isEmpty() || !scene) {
+        // Without the clouds the switch must still happen: the mode flips at once.
+        engine::logInfo("select-level: the cloud transition cannot play; the campaign switches at once");
+        flipMode();
+        return;
+    }
+    arm->setPosition(360, 640);
+    setNodeArmatureType(arm);
+    std::weak_ptr<SelectLevel> weak = weak_from_this();
+    // The pages change only while the clouds cover the whole screen.
+    arm->getAnimation().setFrameEventCallFunc([weak](engine::Bone*, const std::string& name, int, int) {
+        if (name != "qiehuan") return;
+        if (auto self = weak.lock()) self->flipMode();
+    });
+    arm->getAnimation().setMovementEventCallFunc(
+        [](engine::Armature* a, engine::MovementEventType type, const std::string&) {
+            if (type == engine::MovementEventType::COMPLETE && a) a->removeFromParent();
+        });
+    arm->getAnimation().playWithIndex(0, -1, 0);
+    scene->addChild(arm, 1);
 }
 
 void SelectLevel::flipMode() {

@@ -57,6 +57,8 @@ public:
     void turnToPage(int page);
     // Flips the difficulty as the cloud transition's midpoint does.
     void flipMode();
+    void playCloudTransition();
+    void playOpenArmature(const engine::ui::WidgetPtr& slot);
     // One frame of the clouds.
     void handleCloud();
     const std::vector<engine::SpritePtr>& getClouds(int row) const { return row == 1 ? t_spr_cloud_big : t_spr_cloud_big_two; }
