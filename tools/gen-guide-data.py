@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the guide table res/json/Guide.json: the steps of guide 1001, the scripted first battle.
+"""Writes the guide table res/json/Guide.json: the steps of guide 1001, the scripted first battle, and of the
+later guides that lead through the screens (each left out while a layout lacks one of its guided names).
 
 Run from the repository root. Step numbers are what the battle's own tutorial machine acts on: it
 freezes and waits at the dialog (TIPS) steps, frees one HUD control at the BUTTON steps and moves on by
 itself over the JUMP_STEP steps. At step 35 the battle advances three times, so steps 36 and 37 pass
 and step 38 takes the player home; the home page's switch then finishes the guide.
 """
+import glob
 import json
 
 SCENE, BUTTON, TIPS, SCENE_STEP, BUTTON_NO_MUST, BATTLE, JUMP = 1, 2, 3, 4, 5, 6, 7
 DEFAULT, LAUGH, SMILE, SURPRISED, BRANCH = 1, 2, 3, 4, 5
 HOME_PAGE_SCENE = 5
+MALL_SCENE = 8
 GENERALS_LIST = 10
 # Arrow and text box placed on the guided control itself (arrow position type NODE): above its top
 # edge, pointing down, the box above the arrow and kept inside the screen.
@@ -93,6 +96,15 @@ SEQUENCE, TRIGGER = 1, 2
 SELECT_LEVLE = 1
 GENERALS_LEVEL, PLAYER_LEVEL = 2, 3
 LATER = [
+    # A single wooden draw in the mall (its arrow goes when the draw pop-up opens), the drawn hero's card,
+    # the draw pop-up's OK, home.
+    (2001, 1, SEQUENCE, None, [
+        (SCENE_STEP, MALL_SCENE),
+        (BUTTON, "chest_extraction_time", "主公，先来招募一位武将吧！点击抽取一次。"),
+        (BUTTON, "sure", "恭喜获得新武将！点击确定。"),
+        (BUTTON, "queding", "点击确定，返回商城。"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
     (2002, 2, SEQUENCE, None, [
         (SCENE_STEP, HOME_PAGE_SCENE),
         (BUTTON, "replace_3", "点击这里，为队伍换上新武将！"),
@@ -179,9 +191,37 @@ def later_row(gid, complete, kind, bounds, index, step):
     return r
 
 
+def layout_names():
+    names = set()
+
+    def walk(node):
+        if isinstance(node, dict):
+            if isinstance(node.get("name"), str):
+                names.add(node["name"])
+            for v in node.values():
+                walk(v)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v)
+
+    for path in glob.glob("res/ui/**/*.json", recursive=True):
+        try:
+            with open(path, encoding="utf-8") as f:
+                walk(json.load(f))
+        except (ValueError, OSError):
+            pass
+    return names
+
+
 def main():
     rows = [row(i + 1, s) for i, s in enumerate(STEPS)]
+    names = layout_names()
     for gid, complete, kind, bounds, steps in LATER:
+        # A guide whose screens have not come yet is left out: its names would point at nothing.
+        missing = sorted({s[1] for s in steps if s[0] in (BUTTON, BUTTON_NO_MUST)} - names)
+        if missing:
+            print("guide %d left out: no layout has %s" % (gid, ", ".join(missing)))
+            continue
         rows += [later_row(gid, complete, kind, bounds, i + 1, s) for i, s in enumerate(steps)]
     with open("res/json/Guide.json", "w", encoding="utf-8") as f:
         json.dump(rows, f, ensure_ascii=False, indent=1)
