@@ -175,6 +175,46 @@ LATER = [
 ]
 
 
+# Where the later guides' buttons stand on the screen (x, y, width, height, in scene coordinates; the
+# list rows, the cards and the pop-ups' buttons as the first of them stands). The arrow is placed on the
+# scene, not on the button: a button inside a page view or a list is clipped to it, and so would be an
+# arrow added to the button.
+SCREEN_AT = {
+    "replace_3": (587, 377, 52, 52),
+    "State_bar": (14, 900, 692, 150),
+    "present_bt": (512, 460, 176, 120),
+    "stage_icon_1": (95, 419, 110, 110),
+    "play_button": (598, 810, 96, 120),
+    "partner_item": (32, 760, 200, 260),
+    "OK": (160, 498, 160, 64),
+    "battle_bt": (240, 215, 240, 90),
+    "Button_Wp_01": (32, 1030, 96, 96),
+    "equipment_Buttones": (250, 274, 220, 72),
+    "hero_upgrade_Weaponry": (560, 560, 140, 70),
+    "OK_down_rank": (260, 300, 200, 72),
+    "icon_skill1_Wp": (65, 233, 110, 110),
+    "skill_up_Button": (140, 264, 200, 72),
+    "jy_elite_bt": (545, 1068, 150, 64),
+}
+SCREEN_HEIGHT, BOX_HALF_WIDTH, SCREEN_WIDTH = 1280, 220, 720
+
+
+def arrow_at(name):
+    """The arrow above the button pointing down, the text box above the arrow; below both for a button
+    too near the top of the screen, the arrow turned to point up."""
+    if name not in SCREEN_AT:
+        return dict(arrow_position_type=2, arrow_position_x=40, arrow_position_y=90, text_box_position_x=0,
+                    text_box_position_y=260)
+    x, y, w, h = SCREEN_AT[name]
+    cx = x + w // 2
+    box_x = min(max(cx, BOX_HALF_WIDTH + 10), SCREEN_WIDTH - BOX_HALF_WIDTH - 10)
+    if y + h + 260 <= SCREEN_HEIGHT:
+        return dict(arrow_position_type=1, arrow_position_x=cx, arrow_position_y=y + h + 5, arrow_rotation=0,
+                    text_box_position_x=box_x, text_box_position_y=y + h + 170)
+    return dict(arrow_position_type=1, arrow_position_x=cx, arrow_position_y=y - 5, arrow_rotation=180,
+                text_box_position_x=box_x, text_box_position_y=y - 130)
+
+
 def later_row(gid, complete, kind, bounds, index, step):
     r = {"id": gid, "step_index": index, "type": kind, "priority": 1, "count": 1, "step_type": step[0],
          "complete_type": complete, "text": "", "pause_time": 0}
@@ -183,9 +223,7 @@ def later_row(gid, complete, kind, bounds, index, step):
     if step[0] == TIPS:
         r["text"], r["face_type"] = step[1], step[2]
     elif step[0] in (BUTTON, BUTTON_NO_MUST):
-        r.update(button_name=step[1], text=step[2], button_index=step[3] if len(step) > 3 else 1,
-                 arrow_position_type=2, arrow_position_x=40, arrow_position_y=90, text_box_position_x=0,
-                 text_box_position_y=260)
+        r.update(button_name=step[1], text=step[2], button_index=step[3] if len(step) > 3 else 1, **arrow_at(step[1]))
     elif step[0] == SCENE_STEP:
         r["scene_id"] = step[1]
     return r
