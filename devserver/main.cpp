@@ -1,11 +1,13 @@
 // velmora-devserver: the local game server beside a client on this machine.
 #include "devserver/DevServer.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <vector>
@@ -26,7 +28,8 @@ void usage(std::FILE* out) {
                  "  --new-player-guide G  the tutorial progress a new player starts with (nine 0/1, default 000000000)\n"
                  "  --fault W:CODE[:N]  refuse the word W once with CODE, after N normal answers (default 0);\n"
                  "                      may be given more than once\n"
-                 "  --bailong-every N   every N-th won normal battle grants a dragon-boss encounter (default 3, 0 = never)\n",
+                 "  --bailong-every N   every N-th won normal battle grants a dragon-boss encounter (default 3, 0 = never)\n"
+                 "  --now SECONDS       the server clock stands at SECONDS since the epoch (default: the real time)\n",
                  kDefaultGamePort, kDefaultDirectoryPort, VELMORA_DEVSERVER_RES);
 }
 
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
     // Nobody reads the request log of the program: keeping it would only grow it.
     options.recordRequests = false;
     std::vector<CommandLineFault> faults;
+    std::optional<long long> now;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -108,6 +112,13 @@ int main(int argc, char** argv) {
             ok = end != value && *end == '\0' && n >= 0 && n <= 1000000;
             options.bailongEvery = int(n);
         }
+        else if (arg == "--now") {
+            char* end = nullptr;
+            errno = 0;
+            const long long seconds = std::strtoll(value, &end, 10);
+            ok = end != value && *end == '\0' && errno == 0 && seconds >= 0;
+            now = seconds;
+        }
         else if (arg == "--fault") {
             CommandLineFault fault;
             if (!parseFault(value, fault)) {
@@ -135,6 +146,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     devserver::DevServer server(options);
+    if (now) server.clock().set(*now);
     for (const CommandLineFault& fault : faults) {
         // A delay of nothing answers as usual; it holds the refusal's place in the word's queue.
         if (fault.after > 0) server.scriptFault(fault.word, devserver::Fault::delay(0), fault.after);

@@ -38,6 +38,7 @@
 #include "game/BattleFlags.h"
 #include "game/Player.h"
 #include "scene/BattleChargeBars.h"
+#include "ui/mall/GoldStore.h"
 #include "scene/BattleStart.h"
 #include "scene/Failure.h"
 #include "scene/Resurrection.h"
@@ -45,6 +46,7 @@
 #include "sound/Sound.h"
 #include "ui/ChangeInfo.h"
 #include "ui/TopInfo.h"
+#include "ui/level/TipSweep.h"
 #include "ui/mall/LuckDrawGenerls.h"
 #include "util/NodeFunctions.h"
 #include "util/Popup.h"
@@ -211,6 +213,51 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         if (g_sound) g_sound->playEffect("good_wujiang");
         return true;
     });
+    // The gold store over the running scene from a sample list of ten offers (the fourth and eighth sold, the
+    // dearest priced above what a new player holds), for its looks without a server.
+    runner.registerCommand("show-gold-store", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (!words(args).empty() || !scene) {
+            failure = "show-gold-store: takes no arguments and needs a running scene, found '" + args + "'";
+            return false;
+        }
+        ManagerGood::getInstance();
+        ManagerUserData::getInstance();
+        const int ids[] = {20111, 40212, 60001, 20120, 30211, 50101, 40211, 60003, 20130, 60004};
+        const long long prices[] = {8000, 40, 2000, 9000, 120000, 100, 6000, 50, 60, 9999};
+        engine::Json offers = engine::Json::array();
+        for (int k = 0; k < 10; ++k) {
+            engine::Json o{{"prop_id", ids[k]}, {"nums", 1 + k % 5}, {"price", prices[k]}, {"money_type", k % 2 ? 1 : 2}};
+            if (k == 3 || k == 7) o["isBuy"] = 1;
+            offers.push_back(o);
+        }
+        const engine::Json reply{
+            {"props",
+             {{"refreshNums", 2},
+              {"updateTime", {{"leftTime", 86400}, {"arrivalTime", "21:00"}, {"isToday", 1}}},
+              {"GoldProp", offers}}}};
+        engine::NodePtr layer = GoldStore::create()->initUI(reply);
+        scene->addChild(layer, 100, "goldshop");
+        return true;
+    });
+    // The gold store as the mall opens it: the current list asked of the server, the panel over the running
+    // scene on success, the refusal's tip otherwise.
+    runner.registerCommand("open-gold-store", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        if (!words(args).empty() || !engine::Director::getInstance().getRunningScene()) {
+            failure = "open-gold-store: takes no arguments and needs a running scene, found '" + args + "'";
+            return false;
+        }
+        sendHttpJson(g_enum_http_api_id::GOLDSTORE, nullptr, [](bool ok, const engine::Json& reply) {
+            engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+            if (!ok) {
+                setHttpTip(jsonMember(reply, "msg"));
+                return;
+            }
+            if (scene && !scene->getChildByName("goldshop"))
+                scene->addChild(GoldStore::create()->initUI(reply), 100, "goldshop");
+        });
+        return true;
+    });
     runner.registerCommand("show-result", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         std::vector<int> ids;
         for (const std::string& w : words(args))
@@ -297,6 +344,19 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         auto encounter = std::make_shared<BaiLongEncounter>();
         encounter->bailong = {{"monster", {{"id", *id}}}, {"record", {{"id", 1}}}};
         GameGlobal::getInstance().setCurrentScene(g_enum_scene_id::NBBOSS_ENTER_SCENE, encounter);
+        return true;
+    });
+    // The sweeps' VIP notice, which the client's fixed VIP level never shows in play.
+    runner.registerCommand("show-sweep-vip", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (args.empty() || !scene) {
+            failure = "show-sweep-vip: expected the notice's text on a running scene, found '" + args + "'";
+            return false;
+        }
+        auto tip = TipSweep::create();
+        engine::NodePtr layer = tip->showVipInfo(args, nullptr);
+        scene->addChild(layer, 100);
+        closeLayer(*tip, layer);
         return true;
     });
     runner.registerCommand("show-goods-details", [](engine::ScriptRunner&, const std::string& args,

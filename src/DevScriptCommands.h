@@ -8,6 +8,9 @@
 //   level-up N                             the experience that raises the player N levels, granted as a
 //                                          reward grants it: the level-up pop-up on the running scene
 //   show-hero-card HERO [SOULS]            the hero card of a new hero, or with SOULS of an owned one
+//   show-gold-store                        the gold store from a sample list of ten offers (two sold, the
+//                                          dearest priced above a new player's purse) on the running scene
+//   open-gold-store                        the gold store from the server's current list on the running scene
 //   show-result HERO...                    the result scene of a won battle of these heroes (sample rewards,
 //                                          twelve goods, one revive)
 //   show-bailong DRAGON                    the dragon-boss encounter of that dragon

@@ -32,6 +32,8 @@ add_test(NAME velmora.script_bars
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/bars.txt)
 add_test(NAME velmora.script_rewards
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/rewards.txt)
+add_test(NAME velmora.script_goldstore
+         COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/goldstore.txt)
 add_test(NAME velmora.script_result
          COMMAND velmora --headless --script ${VELMORA_SCRIPT_DATA}/result.txt)
 add_test(NAME velmora.script_revive
@@ -164,6 +166,12 @@ velmora_devserver_script_test(velmora.home_against_devserver ${CMAKE_CURRENT_SOU
                               --new-player-guide 111111111)
 set_tests_properties(velmora.home_against_devserver PROPERTIES TIMEOUT 120)
 
+# The gold store against velmora-devserver on a prepared state: a purchase and a paid restock, then the
+# server's state holds the restock, the second list and the SHOPPING count.
+velmora_devserver_script_test(velmora.goldstore_against_devserver ${VELMORA_SCRIPT_DATA}/goldstore-server.txt
+                              --state ${VELMORA_SCRIPT_DATA}/goldstore-state.json --check ${VELMORA_SCRIPT_DATA}/goldstore-check.py)
+set_tests_properties(velmora.goldstore_against_devserver PROPERTIES TIMEOUT 120)
+
 # battle-script: a headless battle with the real skill system played from a script; each script under
 # tests/battlescript/scripts is a test of its own.
 add_executable(battle-script ${CMAKE_CURRENT_SOURCE_DIR}/battlescript/battle_script.cpp)
@@ -219,3 +227,18 @@ exec sh "$5/support/with-devserver.sh" "$0" "$1" "$out" --new-player-guide 11000
 ]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> _ ${CMAKE_CURRENT_SOURCE_DIR}/route/scripts
     ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 set_tests_properties(velmora.guides_2002_to_2005_against_devserver PROPERTIES TIMEOUT 300)
+
+# The sweeps of battle 10101: the client headless against velmora-devserver on a prepared state (a level-10
+# player with 10101 cleared, three vouchers, 69 stamina), the single sweep tapped twice, then ten paid sweeps;
+# the server's state holds one sweep and ten, 16 ingots taken, no voucher left.
+velmora_devserver_script_test(velmora.sweeps_against_devserver ${VELMORA_SCRIPT_DATA}/sweep.txt
+                              --state ${VELMORA_SCRIPT_DATA}/sweep-state.json --check ${VELMORA_SCRIPT_DATA}/sweep-check.py)
+set_tests_properties(velmora.sweeps_against_devserver PROPERTIES TIMEOUT 180)
+
+# A level-20 player into the activities, the client headless against velmora-devserver with its clock on a Sunday:
+# the mode strip, the sand battles, the tomb hunt's list, the hire choice, the confirmation and the battle start;
+# then the server's state holds the day's one entry.
+velmora_devserver_script_test(velmora.activity_road_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity_road.txt
+                              --state ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity-state.json
+                              --check ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity-check.py --now 1798344000)
+set_tests_properties(velmora.activity_road_against_devserver PROPERTIES TIMEOUT 120)

@@ -207,7 +207,7 @@ def battle_card():
     drops = [image(f"Image_eq0{k}", [262 + 62 * (k - 1), 56], GOODS_FRAME, size=[58, 58]) for k in range(1, 5)]
     kids = [
         image("scene_bg", [110, 150], None, size=[200, 150]),
-        image("scene_bg_cave01_hei", [110, 150], None, size=[200, 150], color=[40, 40, 40], opacity=150,
+        image("scene_bg_cave01_hei", [110, 150], "res/icons/battleScene/scene_cover.png", size=[200, 150], color=[40, 40, 40], opacity=150,
               visible=False),
         image("boss_avatar", [110, 150], None, size=[96, 96]),
         text("level_name", [230, 222], "", 26, GOLD, anchor=[0, 0.5]),

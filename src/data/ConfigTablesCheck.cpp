@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <sstream>
 
 #include "GameGlobal.h"
@@ -280,6 +281,7 @@ private:
 
         checkAchievements(goods);
         checkDailyTasks(goods);
+        checkGoldStoreTable(goods);
         checkCashCow();
         checkCampaignRoad();
     }
@@ -452,6 +454,49 @@ private:
                     rowProblem(file, id, "reward.prop " + good.value_or("?") + " has no quantity");
             }
         }
+    }
+
+    // The local server's gold-store offers: goods of the tables with a quantity and a price, no two of one good
+    // and currency (a purchase names only those two), enough of them for the longest list, and restock hours.
+    void checkGoldStoreTable(const std::optional<Ids>& goods) {
+        const std::string file = "server/GoldStoreTable.json";
+        bool missing = false;
+        std::optional<Json> t = read(file, &missing);
+        if (missing) {
+            report_.notes.push_back(file + ": missing; the local server's gold store offers nothing");
+            return;
+        }
+        if (!t) return;
+        const Json* offers = jsonMember(*t, "offers");
+        if (!offers || !offers->is_array()) {
+            problem(file, "expected an object with a list \"offers\"");
+            return;
+        }
+        std::set<std::pair<std::string, bool>> pairs;
+        for (size_t i = 0; i < offers->size(); ++i) {
+            const Json& o = (*offers)[i];
+            const std::string row = "offer " + std::to_string(i + 1);
+            const auto good = idText(jsonMember(o, "prop_id"));
+            if (!good || (goods && !goods->count(*good)))
+                rowProblem(file, row, "prop_id " + good.value_or("nothing") + " is not in the goods tables");
+            if (initJsonField<long long>(o, "nums", 0) < 1) rowProblem(file, row, "has no quantity");
+            if (initJsonField<long long>(o, "price", -1) < 0) rowProblem(file, row, "has no price");
+            if (initJsonField<long long>(o, "weight", 0) < 1) rowProblem(file, row, "has no weight");
+            if (good && !pairs.insert({*good, initJsonField<int>(o, "money_type", 0) == 1}).second)
+                rowProblem(file, row, "repeats good " + *good + " in the same currency");
+        }
+        const Json* size = jsonMember(*t, "listSize");
+        const long long most = size && size->is_array() && size->size() == 2 ? initJsonData<long long>((*size)[1], 0) : 0;
+        const long long fewest = size && size->is_array() && size->size() == 2 ? initJsonData<long long>((*size)[0], 0) : 0;
+        if (fewest < 1 || most < fewest) problem(file, "expected \"listSize\": [fewest, most] offers of a list");
+        else if (static_cast<long long>(pairs.size()) < most)
+            problem(file, "has " + std::to_string(pairs.size()) + " offers, fewer than a list of " + std::to_string(most));
+        const Json* hours = jsonMember(*t, "restockHours");
+        bool hoursOk = hours && hours->is_array() && !hours->empty();
+        if (hoursOk)
+            for (const Json& h : *hours)
+                hoursOk = hoursOk && h.is_number_integer() && h.get<long long>() >= 0 && h.get<long long>() < 24;
+        if (!hoursOk) problem(file, "expected \"restockHours\": a list of hours 0..23");
     }
 
     void checkFixedFiles() {

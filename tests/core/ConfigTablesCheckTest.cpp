@@ -128,6 +128,32 @@ TEST_F(BrokenTree, RewardsNameGoodsThatResolveAndChainsNameRowsThatExist) {
     EXPECT_EQ(found, expected);
 }
 
+TEST_F(BrokenTree, GoldStoreOffersAreGoodsSoldOnceACurrency) {
+    fs::create_directories(res / "server");
+    write("json/AllSupplys.json", R"({"60001": {"id": 60001}, "60002": {"id": 60002}})");
+    write("server/GoldStoreTable.json", R"({"restockHours": [9, 24], "listSize": [2, 4], "offers": [
+        {"prop_id": 60001, "nums": 1, "price": 10, "money_type": 2, "weight": 1},
+        {"prop_id": 60001, "nums": 1, "price": 10, "money_type": 1, "weight": 1},
+        {"prop_id": 60001, "nums": 2, "price": 30, "money_type": 7, "weight": 1},
+        {"prop_id": 61000, "nums": 0, "price": -1, "weight": 0}]})");
+    ConfigCheckReport report = checkConfigTables(res.string());
+    std::vector<std::string> expected = {
+        "server/GoldStoreTable.json offer 3: repeats good 60001 in the same currency",
+        "server/GoldStoreTable.json offer 4: prop_id 61000 is not in the goods tables",
+        "server/GoldStoreTable.json offer 4: has no quantity",
+        "server/GoldStoreTable.json offer 4: has no price",
+        "server/GoldStoreTable.json offer 4: has no weight",
+        "server/GoldStoreTable.json: has 3 offers, fewer than a list of 4",
+        "server/GoldStoreTable.json: expected \"restockHours\": a list of hours 0..23",
+    };
+    std::vector<std::string> found;
+    for (const auto& p : report.problems)
+        if (p.rfind("server/GoldStoreTable.json", 0) == 0) found.push_back(p);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+}
+
 TEST_F(BrokenTree, TheCampaignRoadFitsItsMapsAndPrices) {
     fs::create_directories(res / "server");
     write("json/AllChapters.json", R"({"1": {"id": 1}, "2": {"id": 2}, "3": {"id": 3}, "4": {"id": 4}})");

@@ -6,8 +6,10 @@
 // reply also stands for the claim replies: an achievement claim's next link and
 // a redeem code's award, granted and laid out as a grid; the cash-cow counters
 // and a cash-cow reply applied under a shown popup, a stamina purchase's reply,
-// and a sign-in claim's award granted. Nothing may crash and no sanitizer may
-// speak.
+// and a sign-in claim's award granted. The same reply is also a gold-store list:
+// read, drawn as the panel, redrawn, an offer marked bought, its purchase
+// popup filled and its purchase applied. Nothing may crash and no sanitizer
+// may speak.
 //
 // A store that reads a reply section of its own adds it to kSections and its
 // operations to runOperation.
@@ -32,13 +34,14 @@
 #include "ui/exchangecode/ExchangeGoods.h"
 #include "ui/home/MidasTouch.h"
 #include "ui/home/SignIn.h"
+#include "ui/mall/GoldStore.h"
 #include "manager/ManagerMidasTouch.h"
 
 namespace {
 // Every section the stores read.
 constexpr const char* kSections[] = {"taskInfo", "achievementInfo", "noticeInfo", "emailInfo", "award",
                                      "cashCowInfo", "info", "gold", "money", "availableCount", "new_stamina",
-                                     "new_money", "ret_award", "new_hero"};
+                                     "new_money", "ret_award", "new_hero", "props"};
 std::shared_ptr<engine::FakeClock> g_clock;
 
 // The input's bytes after the reply's text drive the operations; they run out to zeros.
@@ -139,6 +142,27 @@ void runOperation(Bytes& in, const engine::Json& reply) {
         break;
     }
 }
+// The reply as a gold-store list, drawn on a stage as the mall shows it, then redrawn, marked and bought from
+// by the input's bytes.
+void runGoldStore(Bytes& in, const engine::Json& reply) {
+    const GoldStoreList list = GoldStoreList::read(reply);
+    auto store = GoldStore::create();
+    auto stage = engine::Node::create();
+    stage->addChild(store->initUI(reply), 100);
+    UserData::getInstance().setUserGold(in.next() * 1000);
+    UserData::getInstance().setUserRmb(in.next() * 10);
+    store->updateInfo(list, in.next() % 2 == 0, in.next() % 2 == 0);
+    const std::size_t n = list.offers.size();
+    store->markBought(n ? std::size_t(in.next()) % (n + 2) : 0);
+    if (n == 0) return;
+    const GoldStoreOffer& o = list.offers[std::size_t(in.next()) % n];
+    GoldStoreLayer* popup = GoldStoreLayer::create();
+    engine::NodePtr shown = popup->showInfo(ManagerGood::getInstance().createBaseGoodById(o.propId), o.nums, o.price,
+                                            o.moneyType, store, [store] { store->markBought(1); });
+    store->getLayer()->addChild(shown, 100);
+    GoldStoreLayer::applyPurchase(std::static_pointer_cast<GoldStoreLayer>(shown), o.propId, o.nums, o.price,
+                                  o.moneyType);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -183,5 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ManagerTask::getInstance().initData(reply);
     for (int i = 0; i < 16; ++i)
         runOperation(ops, reply);
+    runGoldStore(ops, reply);
     return 0;
 }

@@ -2,7 +2,7 @@
 // settled once (a second report refused, the state left as it was), the stamina
 // of a win and of a loss, progress advanced only by the next battle, the best
 // result read back by "getBattleScore", the dragon-boss grant every N-th win and
-// the dragon's own record settled once.
+// the dragon's own record settled once; the activity form of the scores.
 #include "HttpTestSupport.h"
 
 namespace httptest {
@@ -138,6 +138,32 @@ TEST_F(DevServerSettlementTest, ProgressOnlyByTheNextBattleAndTheBestResultKept)
     EXPECT_EQ(scores["BattleScore"]["10101"], (Json{{"star", 3}, {"score", 500}})) << scores.dump();
     finish(start(10102), 1);
     EXPECT_EQ(state()["top_battle"], 10102);
+}
+
+TEST_F(DevServerSettlementTest, TheActivityFormOfTheScoresReadsOnlyActivityResults) {
+    server_->updateAccount(userId, [](devserver::Account& a) { a.player["level"] = 20; });
+    finish(start(10101), 1, 2, 101, 500);
+    // The devil trial opens on a Thursday.
+    const Json started = send("userDoActivity", {{"battleId", 102001}, {"curSet", 1}});
+    ASSERT_TRUE(started.contains("record_id")) << started.dump();
+    const Json won = send("finishActivity", {{"type", "1"}, {"record_id", started["record_id"]}, {"score", 700},
+                                             {"star", 2}, {"summary", {{"win", 1}}}, {"stage", 102}});
+    ASSERT_EQ(won.value("status", 0), 200) << won.dump();
+
+    const Json activity = send("getBattleScore", {{"type", "1"}, {"stage", 102}});
+    EXPECT_EQ(activity["BattleScore"], (Json{{"102001", {{"star", 2}, {"score", 700}}}})) << activity.dump();
+    EXPECT_FALSE(activity.contains("resetBattleSum"));
+    struct Case {
+        const char* what;
+        Json body;
+    } empty[] = {
+        {"the campaign form of the activity's id", {{"stage", 102}}},
+        {"the activity form of the campaign stage", {{"type", "1"}, {"stage", 101}}},
+    };
+    for (const Case& c : empty) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(send("getBattleScore", c.body)["BattleScore"], Json::object());
+    }
 }
 
 TEST_F(DevServerSettlementTest, TheDragonEveryNthWinAndItsRecordSettledOnce) {

@@ -156,7 +156,7 @@ TEST_F(CombatLevelTest, EliteCountersAreHeldInRangeAndNormalOnesStayAtTen) {
     EXPECT_EQ(cardText(2, "level_name"), "1-1-1 山门古道·一");
     EXPECT_EQ(cardText(2, "stamina_cost"), "6");
     EXPECT_EQ(cardText(2, "round_total"), "3");
-    EXPECT_EQ(cardText(2, "AtlasLabel_63"), "0");
+    EXPECT_EQ(cardText(2, "AtlasLabel_63"), "3"); // a new player's three sweep vouchers
 }
 
 TEST_F(CombatLevelTest, TheBossUnveilingHoldsTheListUntilItsShowEndsAndAMarkedCardIsHighlighted) {

@@ -366,8 +366,9 @@ TEST_F(ReviveOfferTest, TheVoucherIsAReviveSupplyKeptOutOfTheExperienceAndGoldLi
             out.push_back(g->getId());
         return out;
     };
+    // The sweep voucher (9007), which a new player holds three of, is a supply of the same kind.
     EXPECT_THAT(ids(g_managergood->getHoldBaseGoogBySupplyType(g_enum_s_supply_type::REVIVE)),
-                testing::ElementsAre(9006));
+                testing::UnorderedElementsAre(9006, 9007));
     EXPECT_THAT(ids(g_managergood->getHoldBaseGoogBySupplyType(g_enum_s_supply_type::EXP)),
                 testing::Not(testing::Contains(9006)));
     EXPECT_THAT(ids(g_managergood->getHoldBaseGoogBySupplyType(g_enum_s_supply_type::GOLD)),

@@ -10,6 +10,8 @@
 #include "scene/BattleSettlement.h"
 #include "scene/BattleStartData.h"
 #include "ui/hero/GeneralsDetailsData.h"
+#include "ui/level/ActivityBattleListData.h"
+#include "ui/level/ActivitySceneData.h"
 #include "ui/level/PreBattleData.h"
 
 namespace screens_test {
@@ -38,6 +40,15 @@ SceneValue bailongSample() {
     auto encounter = std::make_shared<BaiLongEncounter>();
     encounter->bailong = {{"monster", {{"id", 8001}}}, {"record", {{"id", 1}}}};
     return encounter;
+}
+SceneValue activitySample(int mode, int limit, engine::Json used) {
+    auto data = std::make_shared<ActivitySceneData>();
+    data->mode = mode;
+    data->limitCountNum = limit;
+    used["week"] = 1;
+    used["openTime"] = 3600;
+    data->limit = ActivityLimitInfo::fromJson(used, 0);
+    return SceneValue(data);
 }
 } // namespace
 
@@ -102,6 +113,19 @@ const std::vector<ScreenSample>& screenSamples() {
         {g_enum_scene_id::ACHIEVEMENT_SCENE},
         {g_enum_scene_id::GAME_BATTLE_RESULT_SCENE, battleResultSample},
         {g_enum_scene_id::NBBOSS_ENTER_SCENE, bailongSample},
+        // The activity screens on a Monday, a day when some tiles are closed, one entry used.
+        {g_enum_scene_id::FORBIDDEN_AREA, [] { return activitySample(1, 2, {{"101", {{"sum", 1}}}}); }},
+        {g_enum_scene_id::BIOGRAPHIES_SCENE, [] { return activitySample(2, 5, {{"202", {{"sum", 5}}}}); }},
+        // The tomb hunt's battle list with no results yet.
+        {g_enum_scene_id::COMBAT_COPY_LEVEL,
+         [] {
+             auto data = std::make_shared<ActivityBattleListData>();
+             data->id = 101;
+             data->name = "古墓寻宝";
+             data->icon = "stage_icon_indoor01";
+             data->useCountNum = 2;
+             return SceneValue(data);
+         }},
     };
     return samples;
 }

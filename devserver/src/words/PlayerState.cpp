@@ -408,7 +408,7 @@ void ensureStartingState(const DevServer& server, Account& account, std::int64_t
     Json sets{{"1", firstSet}};
     for (int set = 2; set <= 5; ++set)
         sets[std::to_string(set)] = Json::array({nullptr, nullptr, nullptr});
-    for (auto [id, num] : {std::pair<std::int64_t, int>{60001, 10}, {60002, 3}, {60005, 2}})
+    for (auto [id, num] : {std::pair<std::int64_t, int>{60001, 10}, {60002, 3}, {60005, 2}, {9007, 3}})
         if (goodExists(server, id)) props[std::to_string(id)] = Json{{"num", num}};
 
     if (!player.contains("nick")) player["nick"] = nick;

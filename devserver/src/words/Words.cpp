@@ -16,6 +16,8 @@ void registerDefaultWords(DevServer& server) {
     registerSettlementWords(server);
     registerHomeHubWords(server);
     registerReviveWords(server);
+    registerSweepWords(server);
+    registerGoldStoreWords(server);
 }
 
 } // namespace devserver

@@ -21,5 +21,7 @@ void registerBattleWords(DevServer& server);
 void registerSettlementWords(DevServer& server);
 void registerHomeHubWords(DevServer& server);
 void registerReviveWords(DevServer& server);
+void registerSweepWords(DevServer& server);
+void registerGoldStoreWords(DevServer& server);
 
 } // namespace devserver

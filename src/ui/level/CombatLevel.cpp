@@ -27,12 +27,16 @@
 #include "manager/ManagerGood.h"
 #include "manager/ManagerLevel.h"
 #include "manager/ManagerMidasTouch.h"
+#include "manager/ManagerTask.h"
 #include "manager/ManagerUserData.h"
 #include "ui/TopInfo.h"
 #include "ui/level/PreBattleData.h"
+#include "ui/level/Sweeping.h"
+#include "ui/level/TipSweep.h"
 #include "util/IconFunctions.h"
 #include "util/KitSound.h"
 #include "util/NodeFunctions.h"
+#include "util/Popup.h"
 #include "util/TouchGuard.h"
 #include "util/ValueFunctions.h"
 
@@ -56,9 +60,10 @@ constexpr int kUnveilZOrder = 100;
 constexpr const char* kCardFile = "xuanxiaoguan_1_1.json";
 constexpr const char* kTitle = "关卡选择";
 constexpr const char* kNoResetsLeft = "主公，您购买的次数已用完";
-constexpr int kVoucherId = 9007;
-constexpr int kSweepLevel = 8;
-constexpr int kMultiSweepVip = 4;
+constexpr const char* kSweepLevelToast = "您的等级尚未达到8级";
+constexpr const char* kPaidSweepVipText = "达到VIP1级可以使用元宝进行扫荡";
+constexpr const char* kMultiSweepVipText = "VIP等级达到4级解锁该功能";
+constexpr long long kIngotsAVoucher = 2;
 constexpr long long kEasyStage = 101;
 constexpr int kEasyStars = 3;
 constexpr int kEasyScore = 3;
@@ -94,6 +99,10 @@ void toast(const std::string& text) {
 void unlit(const WidgetPtr& button, bool touch) {
     button->setBright(false);
     button->setTouchEnabled(touch);
+}
+
+int heldVouchers() {
+    return g_managergood ? g_managergood->getHoldBaseGoogNumById(CombatLevel::kVoucherId) : 0;
 }
 
 } // namespace
@@ -404,9 +413,14 @@ void CombatLevel::initInfo(const WidgetPtr& widget, size_t index) {
     play->addTouchEventListener([weak, index](Widget* sender, engine::TouchPhase phase) {
         if (auto self = weak.lock()) self->pressPlay(sender, index, phase);
     });
-    // The sweeps' handlers come with the sweeps; their look and their place in the button list are here.
     auto sweep = w.find("sweep_button");
     auto sweep10 = w.find("sweep10_button");
+    sweep->addTouchEventListener([weak, index](Widget* sender, engine::TouchPhase phase) {
+        if (auto self = weak.lock()) self->pressSweep(sender, index, phase, false);
+    });
+    sweep10->addTouchEventListener([weak, index](Widget* sender, engine::TouchPhase phase) {
+        if (auto self = weak.lock()) self->pressSweep(sender, index, phase, true);
+    });
     if (card.stars < 3) {
         unlit(sweep, false);
         unlit(sweep10, false);
@@ -429,8 +443,7 @@ void CombatLevel::initInfo(const WidgetPtr& widget, size_t index) {
                     initJsonField<std::string>(battle, "name", ""));
     w.find<Text>("stamina_cost")->setString(std::to_string(cost));
     w.find<Text>("round_total")->setString(std::to_string(initJsonField<int>(battle, "round_num", 0)));
-    auto voucher = g_managergood ? g_managergood->createBaseGoodById(kVoucherId) : nullptr;
-    w.find<Text>("AtlasLabel_63")->setString(std::to_string(voucher ? voucher->getHoldNumber() : 0));
+    w.find<Text>("AtlasLabel_63")->setString(std::to_string(heldVouchers()));
     const Json boss = getEnemyByBattleId(id);
     const std::string res = initJsonField<std::string>(boss, "res", "");
     if (!res.empty()) w.find<ImageView>("boss_avatar")->loadTexture(getResPathStringMonsterIcon(res));
@@ -461,6 +474,7 @@ void CombatLevel::setOthersTouch(const Widget* except, bool enabled) {
 
 void CombatLevel::pressPlay(Widget* button, size_t index, engine::TouchPhase phase) {
     if (!isButtonTouch(button, g_enum_n_node_touch_enable_type::DEFAULT)) return;
+    if (b_sweep_out && phase != engine::TouchPhase::Cancelled) return;
     if (phase == engine::TouchPhase::Began) {
         setOthersTouch(button, false);
         return;
@@ -558,10 +572,11 @@ void CombatLevel::buyChallenge(Widget* button, size_t index, long long battleId)
 }
 
 void CombatLevel::updateSwept(const std::shared_ptr<BaseGood>& voucher, size_t index, int change) {
+    // The inventory's count, not the record's: a record made while none was held is not the inventory's.
     if (voucher)
         for (const Card& c : t_cards)
             if (auto w = c.widget.lock())
-                findWidget<Text>(w, "AtlasLabel_63", kCardFile)->setString(std::to_string(voucher->getHoldNumber()));
+                findWidget<Text>(w, "AtlasLabel_63", kCardFile)->setString(std::to_string(heldVouchers()));
     if (!b_mode_elite || index >= t_cards.size()) return;
     Card& card = t_cards[index];
     card.nSweepCount += change;
@@ -573,4 +588,136 @@ void CombatLevel::updateSwept(const std::shared_ptr<BaseGood>& voucher, size_t i
 
 void CombatLevel::pushFunctionLayer(const engine::NodePtr& layer) {
     if (scene && layer) scene->addChild(layer, kPopupZOrder);
+}
+
+// --- sweeps ---
+
+CombatLevel::SweepRule CombatLevel::singleSweepRule(const SweepFacts& f) {
+    if (f.level < kSweepLevel) return SweepRule::LEVEL_TOAST;
+    if (f.sweepsLeft <= 0) return SweepRule::RESET_OFFER;
+    if (f.cost > f.stamina) return SweepRule::STAMINA_OFFER;
+    if (f.vouchers >= 1) return SweepRule::SEND;
+    if (f.vip >= kPaidSweepVip) return SweepRule::CONFIRM;
+    return SweepRule::VIP_NOTICE;
+}
+
+CombatLevel::SweepRule CombatLevel::multiSweepRule(const SweepFacts& f) {
+    if (f.level < kSweepLevel) return SweepRule::LEVEL_TOAST;
+    if (f.vip < kMultiSweepVip) return SweepRule::VIP_NOTICE;
+    if (f.sweepsLeft <= 0) return SweepRule::RESET_OFFER;
+    if (f.stamina < f.cost * f.sweepsLeft) return SweepRule::STAMINA_OFFER;
+    if (f.vouchers >= f.sweepsLeft) return SweepRule::SEND;
+    return SweepRule::CONFIRM;
+}
+
+long long CombatLevel::sweepCost(size_t index) const {
+    if (index >= t_cards.size()) return 0;
+    const Json& battle = t_cards[index].battle;
+    return initJsonField<long long>(battle, "stamina", 0) + initJsonField<long long>(battle, "lose_stamina", 0);
+}
+
+void CombatLevel::pressSweep(Widget* button, size_t index, engine::TouchPhase phase, bool many) {
+    if (phase == engine::TouchPhase::Cancelled) {
+        setOthersTouch(button, true);
+        return;
+    }
+    // While a sweep is out the buttons do nothing: a second tap swept, charged and granted twice.
+    if (b_sweep_out) return;
+    if (phase == engine::TouchPhase::Began) {
+        setOthersTouch(button, false);
+        return;
+    }
+    if (phase != engine::TouchPhase::Ended || index >= t_cards.size()) return;
+    playKitEffect("ui");
+    const Card& card = t_cards[index];
+    SweepFacts f;
+    f.level = UserData::getInstance().getUserLevel();
+    f.vip = g_managermidastouch ? g_managermidastouch->getVip() : 0;
+    f.sweepsLeft = card.nSweepCount;
+    f.stamina = UserData::getInstance().getUserStamina();
+    f.cost = sweepCost(index);
+    f.vouchers = heldVouchers();
+    const int n = many ? card.nSweepCount : 1;
+    const long long id = idOf(card.battle);
+    auto self = shared_from_this();
+    switch (many ? multiSweepRule(f) : singleSweepRule(f)) {
+    case SweepRule::LEVEL_TOAST:
+        toast(kSweepLevelToast);
+        break;
+    case SweepRule::VIP_NOTICE: {
+        auto tip = TipSweep::create();
+        engine::NodePtr layer = tip->showVipInfo(many ? kMultiSweepVipText : kPaidSweepVipText, self);
+        pushFunctionLayer(layer);
+        closeLayer(*tip, layer);
+        break;
+    }
+    case SweepRule::RESET_OFFER:
+        buyChallenge(button, index, id);
+        break;
+    case SweepRule::STAMINA_OFFER:
+        BuyStamina(button);
+        break;
+    case SweepRule::SEND:
+        requestSweep(index, n);
+        break;
+    case SweepRule::CONFIRM: {
+        auto tip = TipSweep::create();
+        auto voucher = g_managergood ? g_managergood->createBaseGoodById(kVoucherId) : nullptr;
+        engine::NodePtr layer = tip->showContinueInfo(TipSweep::continueText(n, f.vouchers), self, id,
+                                                      f.cost * n, voucher, n, index);
+        pushFunctionLayer(layer);
+        closeLayer(*tip, layer);
+        break;
+    }
+    }
+    setOthersTouch(button, true);
+}
+
+bool CombatLevel::requestSweep(size_t index, int n, std::function<void(bool)> done) {
+    if (b_sweep_out || index >= t_cards.size() || n < 1) return false;
+    const long long id = idOf(t_cards[index].battle);
+    const long long stamina = sweepCost(index) * n;
+    // Counted in the inventory now; what the server takes is what was asked for.
+    const int vouchers = std::min(heldVouchers(), n);
+    const long long ingots = (n - vouchers) * kIngotsAVoucher;
+    const bool elite = b_mode_elite;
+    b_sweep_out = true;
+    std::weak_ptr<CombatLevel> weak = weak_from_this();
+    sendHttpJson(g_enum_http_api_id::SWEEPING, Json{{"battleId", id}, {"sweepType", n}},
+                 [weak, index, n, stamina, vouchers, ingots, elite, done](bool ok, const Json& reply) {
+                     auto self = weak.lock();
+                     if (self) self->b_sweep_out = false;
+                     if (!ok) {
+                         setHttpTip(jsonMember(reply, "msg"));
+                         if (done) done(false);
+                         return;
+                     }
+                     // The server took them whatever became of the screen.
+                     if (g_manageruserdata) {
+                         g_manageruserdata->reduceStaminaValue(stamina);
+                         if (ingots > 0) g_manageruserdata->reduceUserRmb(ingots);
+                     }
+                     if (g_managergood && vouchers > 0) g_managergood->reduceHoldBaseGoogNumById(kVoucherId, vouchers);
+                     if (g_managertask) {
+                         if (elite) g_managertask->addTaskValueByType(g_enum_n_task_type::FIGHTING_ELITE, n);
+                         g_managertask->addTaskValueByType(g_enum_n_task_type::FIGHTING_NORMAL, n);
+                     }
+                     if (!self) {
+                         Sweeping::applyRewards(reply, n, nullptr);
+                     } else {
+                         self->showSweepResult(reply, n);
+                         auto voucher = g_managergood ? g_managergood->createBaseGoodById(kVoucherId) : nullptr;
+                         self->updateSwept(voucher, index, -n);
+                     }
+                     if (done) done(true);
+                 });
+    return true;
+}
+
+void CombatLevel::showSweepResult(const Json& reply, int n) {
+    auto popup = Sweeping::create();
+    engine::NodePtr layer = popup->showInfo(reply, n);
+    if (scene) scene->addChild(layer, kPopupZOrder, kResultTag);
+    setLayerScaleTo(*popup);
+    closeLayer(*popup, layer);
 }

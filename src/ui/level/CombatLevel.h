@@ -4,6 +4,7 @@
 // stars and possible drops; in the elite campaign each card also counts the
 // day's challenges and offers to buy more. A card's play button refreshes the
 // hire list and opens the hired-hero choice with the battle choice's table.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,24 @@ public:
     static constexpr int kNormalCounter = 10;
     static constexpr int kPopupZOrder = 100;
     static constexpr int kDropSlots = 4;
+    static constexpr int kVoucherId = 9007; // the sweep voucher
+    static constexpr int kSweepLevel = 8;
+    static constexpr int kPaidSweepVip = 1;
+    static constexpr int kMultiSweepVip = 4;
+    static constexpr int kResultTag = 1;
+
+    // What a sweep button does on release, the first rule that applies.
+    enum class SweepRule { LEVEL_TOAST, VIP_NOTICE, RESET_OFFER, STAMINA_OFFER, SEND, CONFIRM };
+    struct SweepFacts {
+        int level = 0;
+        int vip = 0;
+        int sweepsLeft = 0; // the card's nSweepCount
+        long long stamina = 0;
+        long long cost = 0; // of one sweep
+        int vouchers = 0;
+    };
+    static SweepRule singleSweepRule(const SweepFacts& f);
+    static SweepRule multiSweepRule(const SweepFacts& f);
 
     // One card's counters beside its widgets.
     struct Card {
@@ -63,6 +82,13 @@ public:
     void updateSwept(const std::shared_ptr<BaseGood>& voucher, size_t card, int change);
     void pushFunctionLayer(const engine::NodePtr& layer);
 
+    // The stamina one sweep of the card costs (the battle's stamina and lose_stamina).
+    long long sweepCost(size_t card) const;
+    // Sends n sweeps of the card, missing vouchers paid at 2 ingots each; after the reply's step,
+    // done(accepted). False (and nothing sent) while another sweep is out.
+    bool requestSweep(size_t card, int n, std::function<void(bool accepted)> done = nullptr);
+    bool isSweepOut() const { return b_sweep_out; }
+
     const std::vector<Card>& getCards() const { return t_cards; }
     engine::ui::WidgetPtr cardWidget(size_t i) const { return t_cards.at(i).widget.lock(); }
 
@@ -80,6 +106,8 @@ private:
     engine::ui::WidgetPtr buildCard(size_t index, const engine::Json& battle, int position);
     void initInfo(const engine::ui::WidgetPtr& widget, size_t index);
     void pressPlay(engine::ui::Widget* button, size_t index, engine::TouchPhase phase);
+    void pressSweep(engine::ui::Widget* button, size_t index, engine::TouchPhase phase, bool many);
+    void showSweepResult(const engine::Json& reply, int n);
     void setOthersTouch(const engine::ui::Widget* except, bool enabled);
     void hopMarker(const engine::ui::WidgetPtr& widget);
     void playBossUnveiling();
@@ -93,4 +121,6 @@ private:
     std::weak_ptr<engine::ui::Widget> unveil_layer;
     // One reset request at a time.
     bool b_reset_out = false;
+    // One sweep request at a time for the whole list.
+    bool b_sweep_out = false;
 };
