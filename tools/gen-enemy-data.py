@@ -119,11 +119,14 @@ BOSS_SEQUENCES = [
 
 GUIDE = {
     # The tutorial's first monster waits, then strikes, so that the first guard can be taught.
-    "1001": [{"weight": 1.0, "actionSeq": ["loading_01", "loading_01", "attack_01"]}],
-    "1002": [{"weight": 1.0, "actionSeq": ["loading_01", "attack_01", "defense_01"]}],
-    "1101": [{"weight": 0.5, "actionSeq": ["loading_01", "attack_01"]},
+    "1901": [{"weight": 1.0, "actionSeq": ["loading_01", "loading_01", "attack_01"]}],
+    "1902": [{"weight": 1.0, "actionSeq": ["loading_01", "attack_01", "defense_01"]}],
+    "1903": [{"weight": 1.0, "actionSeq": ["loading_01", "loading_01", "attack_01"]}],
+    "1904": [{"weight": 0.5, "actionSeq": ["loading_01", "attack_01"]},
              {"weight": 0.5, "actionSeq": ["defense_01", "attack_02"]}],
 }
+# The tutorial's own monsters (tools/gen-records.py) behave and sound like their campaign model.
+TUTORIAL_MODEL = {"1901": "1001", "1902": "1002", "1903": "1003", "1904": "1101"}
 
 
 def plan_of(res):
@@ -146,7 +149,7 @@ def main():
     dragons = load("json/AllBLMonsters.json")
     ai, sound, kinds = {}, {}, {}
     for key, m in monsters.items():
-        mid = m["id"]
+        mid = int(TUTORIAL_MODEL.get(key, m["id"]))
         boss = mid >= 1100
         chapter = 1 + (mid - 1001) // 8 if not boss else mid - 1100
         ai[key] = [dict(s) for s in BOSS_SEQUENCES] if boss else monster_sequences(chapter)

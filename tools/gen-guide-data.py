@@ -4,13 +4,13 @@ later guides that lead through the screens (each left out while a layout lacks o
 
 Run from the repository root. Step numbers are what the battle's own tutorial machine acts on: it
 freezes and waits at the dialog (TIPS) steps, frees one HUD control at the BUTTON steps and moves on by
-itself over the JUMP_STEP steps. At step 35 the battle advances three times, so steps 36 and 37 pass
+itself over the JUMP_STEP steps; step 34 waits out its own time. At step 35 the battle advances three times, so steps 36 and 37 pass
 and step 38 takes the player home; the home page's switch then finishes the guide.
 """
 import glob
 import json
 
-SCENE, BUTTON, TIPS, SCENE_STEP, BUTTON_NO_MUST, BATTLE, JUMP = 1, 2, 3, 4, 5, 6, 7
+PAUSE_TIME, BUTTON, TIPS, SCENE_STEP, BUTTON_NO_MUST, BATTLE, JUMP = 1, 2, 3, 4, 5, 6, 7
 DEFAULT, LAUGH, SMILE, SURPRISED, BRANCH = 1, 2, 3, 4, 5
 HOME_PAGE_SCENE = 5
 MALL_SCENE = 8
@@ -59,8 +59,10 @@ STEPS = [
     (JUMP,),
     (TIPS, "用最强的技能打败它！", BRANCH),
     (BUTTON, "avatar_1_gai", "点击头像放大招！"),
+    # The cast fells the boss; no one else calls the guide on, so the step ends by its own time,
+    # with every control locked, and the battle hands back at the end of the victory pose.
+    (PAUSE_TIME, 2),
     (JUMP,),
-    (BUTTON, "attack_bt", "攻击首领，打败它！"),
     (JUMP,),
     (JUMP,),
     (SCENE_STEP, HOME_PAGE_SCENE),
@@ -84,6 +86,8 @@ def row(index, step):
             at = ON_NODE[name]
             r.update(arrow_position_type=2, arrow_position_x=at["arrow"][0], arrow_position_y=at["arrow"][1],
                      text_box_position_x=at["box"][0], text_box_position_y=at["box"][1])
+    elif kind == PAUSE_TIME:
+        r["pause_time"] = step[1]
     elif kind == SCENE_STEP:
         r["scene_id"] = step[1]
     return r

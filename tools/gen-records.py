@@ -601,6 +601,14 @@ PREFIX = {"earth": "岩", "fire": "炎", "water": "潮", "wind": "风", "light":
 TIERS = [(260, 36, 8, 30), (760, 90, 34, 80), (1700, 170, 68, 160)]  # hp, ap, dp, exp
 
 
+# The tutorial battle's own monsters: their campaign model's figures, kind and blows, with the health
+# the scripted battle needs. It has four entrances (the engagements the guide waits for): the first
+# monster falls to the taught strikes, the second to the one 500-attack riposte (even without a
+# critical), the third outlives the minimum blow and falls once the second hero is on, and the boss
+# falls to the one skill cast the tutorial gives. The campaign's rows stay as they are.
+TUTORIAL_MONSTERS = [(1901, 1001, 260), (1902, 1002, 270), (1903, 1003, 280), (1904, 1101, 200)]
+
+
 def absorb(weak_kind, nature):
     types = [0.8 if k == weak_kind else 0.5 for k in KINDS]
     types[(KINDS.index(weak_kind) + 2) % 4] = 0.35
@@ -640,6 +648,8 @@ def monster_tables():
             "attack_config": [{"factor": 1.1, "attr": "normal"}, {"factor": 1.5, "attr": "heavy"},
                               {"factor": 2.2, "attr": "skill"}],
         }
+    for tid, model, hp in TUTORIAL_MONSTERS:
+        monsters[str(tid)] = dict(monsters[str(model)], id=tid, hp=hp)
     write("AllMonsters.json", monsters)
     dragons = []
     for d, (name, nature, weak, hp, ap, dp, stamina) in enumerate((

@@ -1,5 +1,6 @@
 #include "data/ConfigTablesCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 #include "JsonConfig.h"
 #include "base/BaseAchievement.h"
 #include "base/BaseTask.h"
+#include "game/BattleGuide.h"
 #include "util/ValueFunctions.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +98,51 @@ private:
                 continue;
             }
             tables_[file] = std::move(*t);
+        }
+    }
+
+    // The tutorial's step machine waits for four engagements, so its battle needs four monsters; and
+    // no blow it cues may fell a tutorial hero: the second monster strikes on cue twice (steps 9 and
+    // 14), the fourth once (step 31). Each blow is bounded by the monster's attack at its heaviest
+    // factor and the element edge (1.5), with no guard and no defence counted; their sum must stay
+    // below the level-1 HP of each tutorial hero.
+    void checkTutorialBlows(const Json& list) {
+        const std::string file = "json/battleGuide.json";
+        constexpr size_t kEntrances = 4;
+        if (list.size() < kEntrances) {
+            problem(file, "holds " + std::to_string(list.size()) + " monsters; the tutorial waits for " +
+                              std::to_string(kEntrances) + " entrances");
+            return;
+        }
+        const Json* monsters = table("AllMonsters.json");
+        const Json* grades = table("HeroGradeTable.json");
+        if (!monsters || !grades) return;
+        auto heaviestBlow = [&](size_t index) -> std::optional<double> {
+            const auto id = idText(jsonMember(list[index], "id"));
+            const Json* row = id ? jsonMember(*monsters, *id) : nullptr;
+            const Json* ap = row ? jsonMember(*row, "ap") : nullptr;
+            const Json* attacks = row ? jsonMember(*row, "attack_config") : nullptr;
+            if (!ap || !ap->is_number() || !attacks || !attacks->is_array()) return std::nullopt;
+            double factor = 1;
+            for (const Json& a : *attacks)
+                if (const Json* f = jsonMember(a, "factor"); f && f->is_number()) factor = std::max(factor, f->get<double>());
+            return ap->get<double>() * 1.5 * factor;
+        };
+        const auto second = heaviestBlow(1), fourth = heaviestBlow(3);
+        if (!second || !fourth) return; // the monster table's own check names the broken row
+        const double cued = 2 * *second + *fourth;
+        for (int hero : BattleGuide::kTutorialHeroIds) {
+            std::optional<double> hp;
+            for (const Json& row : *grades)
+                if (idText(jsonMember(row, "heroid")) == std::to_string(hero) &&
+                    initJsonField<std::string>(row, "grade", "") == "white")
+                    if (const Json* v = jsonMember(row, "hp"); v && v->is_number()) hp = v->get<double>();
+            if (!hp) {
+                problem("json/HeroGradeTable.json", "tutorial hero " + std::to_string(hero) + " has no first-grade HP");
+            } else if (cued >= *hp) {
+                problem(file, "the cued blows (up to " + std::to_string(long(cued)) + ") can fell tutorial hero " +
+                                  std::to_string(hero) + " (" + std::to_string(long(*hp)) + " HP)");
+            }
         }
     }
 
@@ -254,6 +301,7 @@ private:
                         if (goods && (!idText(&good) || !goods->count(*idText(&good))))
                             rowProblem("json/" + file, row, "drops " + good.dump() + ", which no goods table has");
                 }
+                checkTutorialBlows(*list);
             }
         }
 

@@ -18,6 +18,8 @@ class BattleGuide {
 public:
     // The guide of the scripted first battle.
     static constexpr int kTutorialBattleGuide = 1001;
+    // The tutorial battle's own team, slots 1 and 2, whatever the player's formation holds.
+    static constexpr int kTutorialHeroIds[] = {1051, 1006};
 
     virtual ~BattleGuide() = default;
     // From the start of a guide until its current step is finished.

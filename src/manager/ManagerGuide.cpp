@@ -36,7 +36,7 @@
 #include "util/ValueFunctions.h"
 
 namespace {
-constexpr int kGuideHeroIds[] = {1051, 1006};
+constexpr const auto& kGuideHeroIds = BattleGuide::kTutorialHeroIds;
 constexpr const char* kArrowName = "newbie_guide";
 constexpr const char* kArrowMovement = "Animation1";
 constexpr const char* kTextBoxName = "guide_text_box";

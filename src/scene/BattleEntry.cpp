@@ -142,7 +142,9 @@ void BattleStageScene::bossAlert() {
 
 void BattleStageScene::continueRun() {
     setOperationPanel(false);
-    setPauseButtonState(true);
+    // The alert ends in an animation callback, after the frame's loop has turned the tutorial's
+    // pause button off: it would take touches until the next frame.
+    setPauseButtonState(!isTutorialBattleRunning());
     setInVisible(operationMaskLayer);
     if (heroLayer) heroLayer->runAction(engine::MoveTo::create(1.0f, {-210, 560}));
     note("boss continue");

@@ -405,6 +405,10 @@ void BattleStageScene::enableGuideWeaponSlot(int slot) {
     if (slot < 1 || slot > 2) return;
     setAvatarTouch(true);
     if (const auto& group = weaponGroup[size_t(slot - 1)]) setWidgetTreeState(group, true, false);
+    // The guide points at this portrait while the battle may stand frozen for its dialogs; a frozen
+    // portrait's listener takes no press, so this one portrait runs on.
+    if (skilleffects)
+        if (const auto& avatar = skilleffects->avatars[size_t(slot - 1)]) setNodeResume(avatar);
 }
 
 void BattleStageScene::lockDeadHeroSlot(int slot) {
@@ -614,6 +618,10 @@ bool BattleStageScene::onRiposteTouch(const std::vector<engine::Vec2>& touches) 
         // One riposte only: the hit area goes, so a second touch finds nothing.
         g_battleFlags.updateGuide = true;
         tutorialHoldActors(false);
+        // The forced parry left the monster in its hurt state, held since; released, its hurt
+        // animation would end about when the riposte lands and drop the blow, and the monster
+        // the tutorial needs felled here would stand. It stands idle to take the riposte.
+        if (enemy) enemy->setEnemyState(enemyState::IDEL);
         riposteButtonLayer->setContentSize({0, 0});
     }
     if (skilleffects) skilleffects->setSkillTriggerState(g_enum_n_skill_trigger_state::RIPOSTE);

@@ -5,9 +5,15 @@
 
 #include <optional>
 
+#include "JsonConfig.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Scheduler.h"
+#include "game/SkillEffects.h"
 #include "scene/BattleChargeBars.h"
+#include "support/BattleHarness.h"
 #include "support/ScriptedGuide.h"
+#include "support/TutorialPlayer.h"
 
 namespace battle_test {
 namespace {
@@ -189,6 +195,28 @@ TEST_F(BattleTutorialTest, OnlyOneRiposteFromStepNineteen) {
     EXPECT_FALSE(battle->onRiposteTouch({origin})) << "not even on its corner";
 }
 
+// Step 26 points at portrait 2 while the battle still stands frozen from step 24's dialog.
+TEST_F(BattleTutorialTest, AtStepTwentySixOnlyPortraitTwoTakesAPressInTheFrozenBattle) {
+    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    auto centre = [&](int slot) {
+        const auto& a = battle->skilleffects->avatars[size_t(slot - 1)];
+        return a->convertToWorldSpace({a->getContentSize().width / 2, a->getContentSize().height / 2});
+    };
+    battle->player->setPlayerState(PlayerState::IDEL);
+    guideAt(24);
+    loopFrame();
+    ASSERT_TRUE(frozen());
+    guideAt(26, false);
+    loopFrame();
+    for (int slot : {1, 3}) {
+        dispatcher.touchBegan(battle->scene.get(), centre(slot), 1);
+        EXPECT_FALSE(dispatcher.hasActiveTouch()) << "portrait " << slot;
+    }
+    dispatcher.touchBegan(battle->scene.get(), centre(2), 1);
+    EXPECT_TRUE(dispatcher.hasActiveTouch());
+    dispatcher.cancelAll();
+}
+
 TEST_F(BattleTutorialTest, TheKillRewardAdvancesOnlyAtTheScriptedKills) {
     for (auto [step, after] : {std::pair{5, 6}, {27, 28}, {4, 4}, {9, 9}}) {
         SCOPED_TRACE(step);
@@ -209,6 +237,63 @@ TEST_F(BattleTutorialTest, TheVictoryPoseHandsBackWithThreeAdvances) {
     EXPECT_EQ(guide.stepIndex(), 38);
     EXPECT_FALSE(g_battleFlags.updateGuide);
     EXPECT_FALSE(battle->player->guideHeroWindOver);
+}
+
+} // namespace
+} // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+// The whole tutorial battle, from its first step to the hand-back, as a new player
+// plays it: the tutorial's own data, heroes and monsters.
+class TutorialRunTest : public BattleTest {};
+
+TEST_F(TutorialRunTest, ANewPlayerPlaysItFromTheFirstStepToTheHandBack) {
+    auto& guide = testsupport::installScriptedGuide(1);
+    g_battleFlags.updateGuide = true;
+    auto battle = setUp(BattleStartData::fromJson(getJsonData(g_enum_n_json_file_name_id::BATTLE_GUIDE)));
+    ASSERT_TRUE(battle && battle->player && battle->enemy && battle->skilleffects);
+    ASSERT_EQ(battle->t_hero_array[0]->getId(), 1051);
+    ASSERT_EQ(battle->t_hero_array[1]->getId(), 1006);
+    const size_t requestsBefore = game->requests().size();
+
+    const auto run = testsupport::playTutorialBattle(*battle, guide, [&] { game->frames(1); });
+
+    ASSERT_EQ(run.lastStep, 38) << "stopped at step " << run.lastStep << " after " << run.frames << " frames";
+    // Four entrances for the four engagements; the riposte fells the second monster, the cast the boss
+    // (its blow lands after step 34's own time).
+    ASSERT_EQ(run.fallSteps.size(), 4u);
+    EXPECT_EQ(run.fallSteps[0], 5);
+    EXPECT_EQ(run.fallSteps[1], 19);
+    EXPECT_EQ(run.fallSteps[2], 27);
+    EXPECT_GE(run.fallSteps[3], 34);
+    EXPECT_GT(run.lowestHeroHp, 0) << "no scripted blow may fell a hero";
+    EXPECT_FALSE(run.pauseButtonOn);
+    EXPECT_EQ(battle->player->getHeroIndex(), 1) << "slot 1 cast last";
+    for (int step = 2; step <= 38; ++step)
+        EXPECT_EQ(guide.count("advance " + std::to_string(step)), 1) << "step " << step;
+    for (int step : {2, 8, 12, 20, 22, 24, 28, 30, 32})
+        EXPECT_EQ(guide.count("resume " + std::to_string(step)), 1) << "the dialog of step " << step;
+    EXPECT_FALSE(g_battleFlags.updateGuide);
+    EXPECT_EQ(game->requests().size(), requestsBefore) << "the tutorial sends nothing";
+}
+
+// The same run through the battle loading screen, as the guide starts it: the frames fall otherwise
+// against the animations, which once let the held monster's hurt animation end on the riposte's blow
+// and drop it, so that the second monster stood and step 21 waited for an entrance for ever.
+TEST(TutorialRunThroughTheLoadingScreen, ReachesTheHandBack) {
+    testsupport::BattleHarnessOptions o;
+    o.startServer = false;
+    testsupport::BattleHarness h(o);
+    auto& guide = testsupport::installScriptedGuide(1);
+    g_battleFlags.updateGuide = true;
+    ASSERT_TRUE(h.start(BattleStartData::fromJson(getJsonData(g_enum_n_json_file_name_id::BATTLE_GUIDE))));
+    const auto run = testsupport::playTutorialBattle(*h.battle, guide, [&] { h.frames(1); });
+    EXPECT_EQ(run.lastStep, 38);
+    EXPECT_EQ(run.fallSteps.size(), 4u);
+    EXPECT_GT(run.lowestHeroHp, 0);
+    g_managerguide.reset();
 }
 
 } // namespace

@@ -193,4 +193,35 @@ TEST_F(BrokenTree, TheCampaignRoadFitsItsMapsAndPrices) {
     EXPECT_EQ(found, expected);
 }
 
+// The tutorial battle: four entrances, and the blows its steps cue (the second monster twice, the
+// fourth once, each at its heaviest factor and the element edge) below each tutorial hero's HP.
+TEST_F(BrokenTree, TheTutorialBattleHasFourEntrancesAndNoCuedBlowFellsAHero) {
+    auto monster = [](int id, int ap) {
+        return "\"" + std::to_string(id) + "\": {\"id\": " + std::to_string(id) + ", \"ap\": " + std::to_string(ap) +
+               R"(, "attack_config": [{"factor": 1.0}, {"factor": 2.0}, {"factor": 1.5}]})";
+    };
+    write("json/AllMonsters.json", "{" + monster(1, 10) + "," + monster(2, 100) + "," + monster(3, 10) + "," +
+                                       monster(4, 100) + "}");
+    // Cued: 2 x 100 x 1.5 x 2 + 100 x 1.5 x 2 = 900.
+    write("json/HeroGradeTable.json", R"([{"heroid": 1051, "grade": "white", "hp": 901},
+        {"heroid": 1051, "grade": "green", "hp": 5000}, {"heroid": 1006, "grade": "white", "hp": 900}])");
+    auto problems = [&](const std::string& monsters) {
+        write("json/battleGuide.json", R"({"battle_scene": "1", "monster_normal_gold": 1, "monster_boss_gold": 1,
+            "exp_award": 1, "defaultBattle": true, "monsters": )" + monsters + "}");
+        std::vector<std::string> found;
+        for (const auto& p : checkConfigTables(res.string()).problems)
+            if (p.find("tutorial") != std::string::npos) found.push_back(p);
+        return found;
+    };
+    const std::string four = R"([{"id": 1, "props": []}, {"id": 2, "props": []}, {"id": 3, "props": []},
+        {"id": 4, "props": []}])";
+    EXPECT_EQ(problems(four), (std::vector<std::string>{"json/battleGuide.json: the cued blows (up to 900) can fell "
+                                                        "tutorial hero 1006 (900 HP)"}));
+    EXPECT_EQ(problems(R"([{"id": 1, "props": []}, {"id": 2, "props": []}, {"id": 4, "props": []}])"),
+              (std::vector<std::string>{"json/battleGuide.json: holds 3 monsters; the tutorial waits for 4 entrances"}));
+    write("json/HeroGradeTable.json", R"([{"heroid": 1051, "grade": "white", "hp": 901}])");
+    EXPECT_EQ(problems(four), (std::vector<std::string>{"json/HeroGradeTable.json: tutorial hero 1006 has no "
+                                                        "first-grade HP"}));
+}
+
 } // namespace

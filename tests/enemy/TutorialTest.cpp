@@ -25,9 +25,9 @@ protected:
 
 TEST_F(Tutorial, TheTutorialBattleTakesItsOwnBehaviourAndCues) {
     at(BattleGuide::kTutorialBattleGuide, 1);
-    // The login table would have the monster guard; the tutorial's waits twice, then strikes.
-    setSequences(1001, {{1.0, {"defense_01"}}});
-    start({1001});
+    // The login table would have the tutorial's first monster guard; the tutorial's waits twice, then strikes.
+    setSequences(1901, {{1.0, {"defense_01"}}});
+    start({1901});
     engage();
     ASSERT_TRUE(d->runUntil([&] { return enemy().guideEenemyEvent; }, 4));
     EXPECT_EQ(enemy().enemyCurrentAction, "attack_01");
@@ -48,7 +48,7 @@ TEST_F(Tutorial, ALaterGuideLeavesTheBattleToTheLoginTable) {
 
 TEST_F(Tutorial, AtStepThirtyOneTheFirstAttackIsAScriptedBlow) {
     at(BattleGuide::kTutorialBattleGuide, 31);
-    start({1001});
+    start({1904});
     engage();
     hero().defence = ScriptedHero::Defence::Ignore;
     ASSERT_TRUE(d->runUntil([] { return g_battleFlags.isEnemyAttackEvent; }, 4));
@@ -58,7 +58,7 @@ TEST_F(Tutorial, AtStepThirtyOneTheFirstAttackIsAScriptedBlow) {
     EXPECT_EQ(hero().statesAsked.back(), PlayerState::HIT);
     EXPECT_TRUE(hero().isStartSetPlayerSmallState || hero().energyGrants > 0);
     d->frame();
-    EXPECT_TRUE(d->logged("hero takes 36"));
+    EXPECT_TRUE(d->logged("hero takes 51")) << "the boss's normal attack, 47 x 1.1";
 }
 
 TEST_F(Tutorial, AHurtAtStepThreeArmsTheTutorialsAttackAndShowsSparks) {

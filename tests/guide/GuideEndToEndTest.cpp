@@ -14,7 +14,11 @@
 #include "engine/ui/TextField.h"
 #include "login/LoginFixture.h"
 #include "manager/ManagerGuide.h"
+#include "SceneSwitcher.h"
+#include "base/BaseGuide.h"
+#include "http/HttpJson.h"
 #include "scene/BattleStageScene.h"
+#include "support/TutorialPlayer.h"
 
 namespace guide_test {
 namespace {
@@ -95,6 +99,63 @@ TEST_F(GuideEndToEnd, ALoginAfterALogoutInTheTutorialBattleStartsItAgainFromItsF
     ASSERT_TRUE(untilLoadingScreen()) << testing::PrintToString(toasts());
     ASSERT_TRUE(untilTutorialBattle()) << "never a loading screen that stays";
     EXPECT_TRUE(game->run("expect-guide 1001 1")) << game->lastError();
+}
+
+// The whole of guide 1001 as a new player plays it: the tutorial battle through every dialog and
+// every control its arrows point at, then the home page, one report of the finished guide, and
+// the server's progress string with it.
+TEST_F(GuideEndToEnd, ANewPlayerPlaysTheTutorialBattleToTheHomePage) {
+    openLoginPanel();
+    fillRegister("fight03", "pass03", "pass03");
+    run("tap registration_bt_land");
+    ASSERT_TRUE(untilLoadingScreen()) << testing::PrintToString(toasts());
+    ASSERT_TRUE(untilTutorialBattle());
+    auto battle = std::static_pointer_cast<BattleStageScene>(
+        getSceneScreen(engine::Director::getInstance().getRunningScene()));
+    ASSERT_TRUE(battle);
+    // The loading screen sets the battle up one step a frame.
+    for (int i = 0; i < 600 && !(battle->player && battle->enemy && battle->skilleffects); ++i)
+        game->frames(1);
+    ASSERT_TRUE(battle->player && battle->enemy && battle->skilleffects);
+
+    auto stepNow = [] {
+        const BaseGuide* s = g_managerguide && g_managerguide->isGuideDoing() ? g_managerguide->getGuideStepCurent()
+                                                                               : nullptr;
+        return s && s->getId() == 1001 ? s->getStepIndex() : 0;
+    };
+    const testsupport::TutorialGuideSide side{
+        [] { return g_managerguide && g_managerguide->isGuideDoing(); }, stepNow,
+        [&] {
+            if (visibleWidget("newbie_guide_next")) run("tap newbie_guide_next");
+        },
+        [] {}};
+    // Step 34 ends by the guide's own clock (whole wall-clock seconds): frames a little real time apart.
+    const auto played = testsupport::playTutorialBattle(*battle, side, [&] {
+        game->frames(1);
+        if (stepNow() == 34) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }, 38);
+    EXPECT_TRUE(played.lastStep == 0 || played.lastStep >= 38) << "stopped at step " << played.lastStep;
+    EXPECT_EQ(played.fallSteps.size(), 4u);
+    EXPECT_GT(played.lowestHeroHp, 0);
+    for (int i = 0; i < 600 && (sceneId() != g_enum_scene_id::HOME_PAGE_SCENE || g_managerguide->isGuideDoing()); ++i) {
+        game->frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    settle();
+    EXPECT_EQ(sceneId(), g_enum_scene_id::HOME_PAGE_SCENE);
+    EXPECT_TRUE(game->run("expect-guide none")) << game->lastError();
+    EXPECT_EQ(wordCount("userDoBattle"), 0) << "the tutorial battle starts without a request";
+    EXPECT_EQ(wordCount("finishBattle"), 0) << "and reports nothing";
+    ASSERT_EQ(wordCount("setGuide"), 1);
+    for (const auto& r : game->requests())
+        if (r.word == "setGuide") {
+            EXPECT_EQ(r.data.value("completeType", -1), 0);
+        }
+    const auto keys = getLoginKeys();
+    ASSERT_TRUE(keys);
+    std::string progress;
+    game->server().updateAccount(keys->userId, [&](devserver::Account& a) { progress = a.player.value("guide", ""); });
+    EXPECT_EQ(progress, "100000000");
 }
 
 } // namespace

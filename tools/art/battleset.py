@@ -182,7 +182,7 @@ def attack_2():
     ring = keys(360, 156, [(0, 0.3, 255), (0.4, 1.0, 200), (0.8, 1.4, 0)])
     return one("attack_2", {"x": 210, "y": 6, "w": 300, "h": 300}, {"ring": {"x": 360, "y": 156, "opacity": 0}},
                [{"bone": "ring", "image": "attack_2_art/ring.png"}],
-               {"attack_diffuse": {"duration": 0.8, "loop": True, "bones": {"ring": ring}}})
+               {"attack_diffuse": {"duration": 0.8, "bones": {"ring": ring}}})
 
 
 # The battle places the alarm at (0, 800) and the flash at (570, 800): their bones sit so that both

@@ -115,7 +115,12 @@ def hero_jobs(descriptors):
 def monster_rows():
     monsters = load(os.path.join(RES, "json/AllMonsters.json"))
     dragons = load(os.path.join(RES, "json/AllBLMonsters.json"))
-    rows = sorted(monsters.values(), key=lambda r: r["id"])
+    rows, drawn = [], set()
+    for r in sorted(monsters.values(), key=lambda r: r["id"]):
+        # The tutorial's monsters wear their campaign model's figures: each figure is drawn once.
+        if r["res"] not in drawn:
+            drawn.add(r["res"])
+            rows.append(r)
     dragon_nature = {"dragon_1": "fire", "dragon_2": "wind", "dragon_3": "dark"}
     for d in dragons:
         rows.append(dict(d, nature=dragon_nature.get(d["res"], "fire"), zoom=1.0))
