@@ -246,3 +246,11 @@ velmora_devserver_script_test(velmora.revive_refused_against_devserver ${VELMORA
                               --check ${VELMORA_SCRIPT_DATA}/revive-refused-check.py
                               --new-player-guide 111111111 --fault resurection:4001:0)
 set_tests_properties(velmora.revive_refused_against_devserver PROPERTIES TIMEOUT 300)
+
+# The mall and its lucky draw as a player uses them: the client headless against velmora-devserver on a prepared
+# state (tests/mall/data/mall-state.json); then the server's state holds the draws, the drawn hero, the ten-draw's
+# gold and the claimed lottery task.
+velmora_devserver_script_test(velmora.mall_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/mall/data/mall.txt
+                              --state ${CMAKE_CURRENT_SOURCE_DIR}/mall/data/mall-state.json
+                              --check ${CMAKE_CURRENT_SOURCE_DIR}/mall/data/mall-check.py)
+set_tests_properties(velmora.mall_against_devserver PROPERTIES TIMEOUT 120)
