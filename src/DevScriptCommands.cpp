@@ -21,6 +21,7 @@
 #include "http/HttpApi.h"
 #include "http/HttpJson.h"
 #include "http/HttpTip.h"
+#include "manager/ManagerBattleBuffer.h"
 #include "manager/ManagerFightConfig.h"
 #include "manager/ManagerGood.h"
 #include "manager/ManagerLevel.h"
@@ -488,6 +489,64 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
             battle->player->setIsParry(true);
             g_battleFlags.isPlayBigAttackAni = true;
             battle->showRiposteButton();
+        }
+        return true;
+    });
+    // A script's battle loses in minutes, not an hour of blows: every living hero of the running battle is left
+    // with that much HP, the monsters' next blows bring the team down hero by hero.
+    runner.registerCommand("wear-down-team", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        auto battle = BattleStageScene::ofScene(engine::Director::getInstance().getRunningScene());
+        std::optional<long long> hp = number(args);
+        if (!battle || !battle->startGame || !hp || *hp < 1) {
+            failure = "wear-down-team: expected HP above 0 and a started battle on screen, found '" + args + "'";
+            return false;
+        }
+        for (double& left : battle->small_blood_value)
+            if (left > double(*hp)) left = double(*hp);
+        return true;
+    });
+    // "expect-same-text A B": two visible nodes show one text (a figure the run cannot know beforehand, shown in two
+    // places).
+    runner.registerCommand("expect-same-text", [](engine::ScriptRunner& r, const std::string& args,
+                                                  std::string& failure) {
+        std::vector<std::string> w = words(args);
+        engine::Node* a = w.size() == 2 ? r.findTopmost(w[0], false) : nullptr;
+        engine::Node* b = w.size() == 2 ? r.findTopmost(w[1], false) : nullptr;
+        auto ta = a ? r.textOf(a) : std::nullopt;
+        auto tb = b ? r.textOf(b) : std::nullopt;
+        if (!ta || !tb) {
+            failure = "expect-same-text: expected two visible nodes with text, found '" + args + "'";
+            return false;
+        }
+        if (*ta == *tb) return true;
+        failure = "expect-same-text: expected " + w[0] + " and " + w[1] + " to show one text, found \"" + *ta +
+                  "\" and \"" + *tb + "\"";
+        return false;
+    });
+    // "expect-team full": every hero of the running battle at his full battle HP; "expect-team fallen": none
+    // standing.
+    runner.registerCommand("expect-team", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
+        auto battle = BattleStageScene::ofScene(engine::Director::getInstance().getRunningScene());
+        if (!battle || (args != "full" && args != "fallen")) {
+            failure = "expect-team: expected full or fallen and a battle on screen, found '" + args + "'";
+            return false;
+        }
+        if (args == "fallen") {
+            if (battle->isAllDead()) return true;
+            failure = "expect-team: expected the whole team fallen, found a hero standing";
+            return false;
+        }
+        for (std::size_t slot = 0; slot < battle->t_hero_array.size() && slot < battle->small_blood_value.size();
+             ++slot) {
+            const auto& hero = battle->t_hero_array[slot];
+            if (!hero) continue;
+            const double full = ManagerBattleBuffer::getInstance().getGeneralsHp(hero);
+            if (battle->small_blood_value[slot] != full) {
+                failure = "expect-team: expected slot " + std::to_string(slot + 1) + " at its full " +
+                          std::to_string((long long)full) + " HP, found " +
+                          std::to_string((long long)battle->small_blood_value[slot]);
+                return false;
+            }
         }
         return true;
     });

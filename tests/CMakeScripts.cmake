@@ -243,6 +243,23 @@ velmora_devserver_script_test(velmora.activity_road_against_devserver ${CMAKE_CU
                               --check ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity-check.py --now 1798344000)
 set_tests_properties(velmora.activity_road_against_devserver PROPERTIES TIMEOUT 120)
 
+# A new player's lost battle 10101 end to end against velmora-devserver, pressing nothing in the fight (the team
+# worn down by a developer command so that each fall takes seconds): a revive paid in ingots, a countdown run out
+# into the defeat panel, fight again through a new loading screen, the third fall given up and back; then home
+# and the server's state hold the one paid revive and the loss stamina taken, the server two battle records.
+velmora_devserver_script_test(velmora.revive_against_devserver ${VELMORA_SCRIPT_DATA}/revive-server.txt
+                              --state ${VELMORA_SCRIPT_DATA}/revive-state.json
+                              --check ${VELMORA_SCRIPT_DATA}/revive-check.py --new-player-guide 111111111)
+set_tests_properties(velmora.revive_against_devserver PROPERTIES TIMEOUT 300)
+
+# The same battle with the server refusing the first revive (4001, too few ingots): its toast, then the defeat
+# panel, nothing taken; back reports the loss: home and the server's state hold the ingots and the loss stamina.
+velmora_devserver_script_test(velmora.revive_refused_against_devserver ${VELMORA_SCRIPT_DATA}/revive-refused.txt
+                              --state ${VELMORA_SCRIPT_DATA}/revive-state.json
+                              --check ${VELMORA_SCRIPT_DATA}/revive-refused-check.py
+                              --new-player-guide 111111111 --fault resurection:4001:0)
+set_tests_properties(velmora.revive_refused_against_devserver PROPERTIES TIMEOUT 300)
+
 # The mall and its lucky draw as a player uses them: the client headless against velmora-devserver on a prepared
 # state (tests/mall/data/mall-state.json); then the server's state holds the draws, the drawn hero, the ten-draw's
 # gold and the claimed lottery task.

@@ -138,10 +138,14 @@ void BattleStageScene::onDefeatAnimationEnd() {
             combatData->bailong.reset();
     }
     note("defeat ends");
-    if (showDefeatPanel)
+    if (showDefeatPanel) {
+        // The banner's last frame stands above the panel's z-order and would cover its tip and shortcuts' heading;
+        // the panel's own title says the same.
+        if (battleResultFailEft) battleResultFailEft->setVisible(false);
         showDefeatPanel(finish);
-    else
+    } else {
         finish();
+    }
 }
 
 void BattleStageScene::finishLostBattle() {

@@ -110,6 +110,8 @@ TEST_F(ReviveInBattleTest, ANewPlayerRevivesOnceLosesRetriesAndGoesBack) {
 
     ASSERT_TRUE(until([&] { return offerOpen(b) && b->resurrection != offer; }, 900)) << "the second fall";
     ASSERT_TRUE(until([&] { return panelShown(b); }, 30)) << "the countdown runs out into the defeat panel";
+    ASSERT_TRUE(b->battleResultFailEft);
+    EXPECT_FALSE(b->battleResultFailEft->isVisible()) << "the defeat banner, above the panel, leaves it readable";
     EXPECT_EQ(bodies("resurection").size(), 1u);
     run("tap try_again");
     auto retried = started(b);
