@@ -244,3 +244,11 @@ velmora_devserver_script_test(velmora.activity_road_against_devserver ${CMAKE_CU
                               --state ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity-state.json
                               --check ${CMAKE_CURRENT_SOURCE_DIR}/level/data/activity-check.py --now 1798344000)
 set_tests_properties(velmora.activity_road_against_devserver PROPERTIES TIMEOUT 120)
+
+# The mall and its lucky draw as a player uses them: the client headless against velmora-devserver on a prepared
+# state (tests/mall/data/mall-state.json); then the server's state holds the draws, the drawn hero, the ten-draw's
+# gold and the claimed lottery task.
+velmora_devserver_script_test(velmora.mall_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/mall/data/mall.txt
+                              --state ${CMAKE_CURRENT_SOURCE_DIR}/mall/data/mall-state.json
+                              --check ${CMAKE_CURRENT_SOURCE_DIR}/mall/data/mall-check.py)
+set_tests_properties(velmora.mall_against_devserver PROPERTIES TIMEOUT 120)

@@ -212,6 +212,18 @@ const std::vector<LayoutNames>& layouts() {
                 "the_countdown_number2_2", "yuanbao"},
                numbered("number_", 0, 4)})},
         {"ui/resurrection_2.json", join({{"try_again", "returns_the_level"}, numbered("butten_", 1, 4)})},
+        {"ui/mall_1.json",
+         {"chest_button", "chest_button_2", "chest_button_3", "scroll_view", "landlady", "landlady_2", "shop_landlady",
+          "Image_58", "Label_59", "Label_59_1", "chest_woodinesschest", "chest_goldchest", "chest_extraction_time",
+          "chest_selected_ten_times", "chest_extraction_time_2", "chest_selected_ten_times_1",
+          "the_purchase_of_physical", "the_purchase_of_physical_2", "buy_gold_2", "tanhao", "tanhao_1", "free_1",
+          "jinbi_1", "jinbi_1_0", "free_2", "jinbi_2", "shijian1", "shijian", "shijian2", "shijian1_1", "shijian_1",
+          "shengyushu", "zongshengyu", "shuzi_1", "shuzi_2", "jinbishu", "shuzi_3", "jinbishu_1"}},
+        {"ui/kaijiangdiaoluo_1.json",
+         join({{"feichudaoju_1", "feichudaoju", "baoxiang", "baoxiangrexiao", "jinshu_zi", "jinbishu_1", "jinbishu",
+                "jinbi_1", "jinbi_2", "jinbi", "jinbi_0", "daojutubiao_1_0", "daojumingzi_1_0", "chest_free_bj_0",
+                "chest_free_bj", "queding", "queding_1", "chouquyici_1", "chouqushici"},
+               numbered("daojutubiao_", 1, 10), numbered("daojumingzi_", 1, 10)})},
     };
     return list;
 }
@@ -242,10 +254,21 @@ void checkSummonAnimation(const std::string& resDir, std::vector<std::string>& p
                                 Descriptor{"Animation/wujiang_shengxing/wujiang_shengxing.ExportJson", "shengxing_se01"},
                                 Descriptor{"Animation/shengji_texiao/shengji_texiao.ExportJson", "shengji_se01"},
                                 Descriptor{"armature/ui/shengxingchenggong.ExportJson", nullptr},
-                                Descriptor{"Animation/dengjitisheng/dengjitisheng.ExportJson", nullptr}}) {
+                                Descriptor{"Animation/dengjitisheng/dengjitisheng.ExportJson", nullptr},
+                                // The mall's and its lucky draw's: the chests' openings raise the glow's start.
+                                Descriptor{"Animation/shangdianchatu/shangdianchatu.ExportJson", nullptr},
+                                Descriptor{"Animation/kezhanchatu/kezhanchatu.ExportJson", nullptr},
+                                Descriptor{"Animation/mall_ui_effects_wood/mall_ui_effects_wood.ExportJson", nullptr},
+                                Descriptor{"Animation/mall_ui_effects_gold/mall_ui_effects_gold.ExportJson", nullptr},
+                                Descriptor{"Animation/wood_gacha_wait/wood_gacha_wait.ExportJson", nullptr},
+                                Descriptor{"Animation/gold_gacha_wait/gold_gacha_wait.ExportJson", nullptr},
+                                Descriptor{"Animation/dianjidakaibaoxiang/dianjidakaibaoxiang.ExportJson", nullptr},
+                                Descriptor{"Animation/baoxiang_beijingguang/baoxiang_beijingguang.ExportJson", nullptr},
+                                Descriptor{"Animation/wood_gacha_open/wood_gacha_open.ExportJson", "gacha_open"},
+                                Descriptor{"Animation/gold_gacha_open/gold_gacha_open.ExportJson", "gacha_open"}}) {
         std::string text;
         if (!readText(resDir + "/" + d.file, text)) {
-            problems.push_back(std::string(d.file) + ": missing; a hero screen plays it");
+            problems.push_back(std::string(d.file) + ": missing; a screen plays it");
             continue;
         }
         std::optional<engine::Json> root = engine::parseJson(text);

@@ -173,6 +173,7 @@ const std::vector<FixedSound>& fixedSounds() {
         {"open door", "the battle loading screen's door"},
         {"skill/wanjianqifa_att", "the many-swords skill"},
         {"good_wujiang", "a hero card turning up"},
+        {"baoxiangopen", "a draw's chest opening"},
         {"shengxing", "the star-up show's frame event"},
         {"shengji", "the grade-up show's frame event"},
         {"pinjie_up", "a star-up's and a grade-up's result popup"},

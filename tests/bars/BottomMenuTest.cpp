@@ -186,8 +186,8 @@ TEST_F(BottomMenuTest, TheManagersRefreshTheBadgesThemselves) {
     EXPECT_EQ(badges(), (Badges{true, false, false, true}));
 
     // A scene without the bar is left alone.
-    registerSceneFactory(MALL_SCENE, nullptr);
-    open(MALL_SCENE);
+    screen(FORBIDDEN_AREA, nullptr);
+    open(FORBIDDEN_AREA);
     LoadgameUI::getInstance().flushBottomMenu();
     EXPECT_FALSE(scene()->getChildByTag(kBottomMenuTag));
 }

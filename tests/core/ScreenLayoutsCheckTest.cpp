@@ -33,7 +33,9 @@ protected:
             fs::copy(from / "pavoui" / l, res / "pavoui" / l);
         fs::create_directories(res / "Animation");
         for (const char* a : {"choujiang", "choujiangguang", "button_effects", "button_effects_rising_star",
-                              "wujiang_shengxing", "shengji_texiao", "dengjitisheng"})
+                              "wujiang_shengxing", "shengji_texiao", "dengjitisheng", "shangdianchatu", "kezhanchatu",
+                              "mall_ui_effects_wood", "mall_ui_effects_gold", "wood_gacha_wait", "gold_gacha_wait",
+                              "dianjidakaibaoxiang", "baoxiang_beijingguang", "wood_gacha_open", "gold_gacha_open"})
             fs::copy(from / "Animation" / a, res / "Animation" / a, fs::copy_options::recursive);
         fs::create_directories(res / "armature/ui");
         for (const char* a : {"zhuangbei.ExportJson", "shengxingchenggong.ExportJson"})

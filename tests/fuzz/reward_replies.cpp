@@ -8,8 +8,9 @@
 // and a cash-cow reply applied under a shown popup, a stamina purchase's reply,
 // and a sign-in claim's award granted. The same reply is also a gold-store list:
 // read, drawn as the panel, redrawn, an offer marked bought, its purchase
-// popup filled and its purchase applied. Nothing may crash and no sanitizer
-// may speak.
+// popup filled and its purchase applied; and a draw's reply, applied for each
+// chest and count and revealed headless in a draw popup. Nothing may crash and
+// no sanitizer may speak.
 //
 // A store that reads a reply section of its own adds it to kSections and its
 // operations to runOperation.
@@ -35,13 +36,17 @@
 #include "ui/home/MidasTouch.h"
 #include "ui/home/SignIn.h"
 #include "ui/mall/GoldStore.h"
+#include "ui/mall/LuckDrawLayer.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
 #include "manager/ManagerMidasTouch.h"
 
 namespace {
 // Every section the stores read.
 constexpr const char* kSections[] = {"taskInfo", "achievementInfo", "noticeInfo", "emailInfo", "award",
                                      "cashCowInfo", "info", "gold", "money", "availableCount", "new_stamina",
-                                     "new_money", "ret_award", "new_hero", "props"};
+                                     "new_money", "ret_award", "new_hero", "props", "awards", "new_heros",
+                                     "gold_one_count"};
 std::shared_ptr<engine::FakeClock> g_clock;
 
 // The input's bytes after the reply's text drive the operations; they run out to zeros.
@@ -55,7 +60,7 @@ struct Bytes {
 void runOperation(Bytes& in, const engine::Json& reply) {
     ManagerTask& tasks = ManagerTask::getInstance();
     ManagerAchievement& achievements = ManagerAchievement::getInstance();
-    const int op = in.next() % 18;
+    const int op = in.next() % 20;
     const int kind = in.next() % 14 - 2;
     const int count = in.next() - 100;
     switch (op) {
@@ -137,6 +142,24 @@ void runOperation(Bytes& in, const engine::Json& reply) {
     case 17:
         (void)SignIn::grant(reply);
         break;
+    case 18:
+        (void)LuckDrawLayer::applyDrawReply(reply, kind % 2 ? LuckDrawLayer::kWooden : LuckDrawLayer::kGolden,
+                                            count % 2 ? 1 : 10, count % 3 == 0);
+        break;
+    case 19: {
+        // The reveal of the reply in a popup on the running scene, played through.
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        if (!scene) break;
+        auto popup = LuckDrawLayer::create();
+        engine::NodePtr layer =
+            popup->showGoodsInfo(nullptr, kind % 2 ? LuckDrawLayer::kWooden : LuckDrawLayer::kGolden, count % 2 ? 1 : 10);
+        scene->addChild(layer);
+        popup->onDrawReply(true, reply);
+        for (int frame = 0; frame < 16; ++frame)
+            engine::Director::getInstance().mainLoop(0.25f);
+        layer->removeFromParent();
+        break;
+    }
     default:
         tasks.update();
         break;

@@ -110,6 +110,8 @@ const std::vector<ScreenSample>& screenSamples() {
          true},
         {g_enum_scene_id::EMAIL_SCENE},
         {g_enum_scene_id::DAILYTASK_SCENE},
+        // The mall as the bottom bar opens it.
+        {g_enum_scene_id::MALL_SCENE},
         {g_enum_scene_id::ACHIEVEMENT_SCENE},
         {g_enum_scene_id::GAME_BATTLE_RESULT_SCENE, battleResultSample},
         {g_enum_scene_id::NBBOSS_ENTER_SCENE, bailongSample},

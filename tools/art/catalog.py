@@ -24,6 +24,7 @@ import interface
 import claims
 import details
 import home
+import mall
 import pictures
 import result
 import road
@@ -163,8 +164,8 @@ def all_jobs():
     drawn = [(effects, "pictures"), (battleset, "pictures"), (battleicons, "pictures"), (battlehud, "pictures"),
              (skilleffects, "pictures"), (skillcast, "pictures"), (pictures, "pictures"), (interface, "pictures"),
              (claims, "pictures_all"), (result, "pictures"), (details, "pictures"), (stages, "pictures"),
-             (guide, "pictures"), (home, "pictures"), (road, "pictures")]
-    described = [effects, battlehud, battleset, skilleffects, skillcast, result, details, guide, home, road]
+             (guide, "pictures"), (home, "pictures"), (road, "pictures"), (mall, "pictures")]
+    described = [effects, battlehud, battleset, skilleffects, skillcast, result, details, guide, home, road, mall]
     for module, name in drawn:
         source = "tools/art/%s.py" % module.__name__
         for out, svg in getattr(module, name)():

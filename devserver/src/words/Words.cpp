@@ -15,6 +15,7 @@ void registerDefaultWords(DevServer& server) {
     registerBattleWords(server);
     registerSettlementWords(server);
     registerHomeHubWords(server);
+    registerMallWords(server);
     registerReviveWords(server);
     registerSweepWords(server);
     registerGoldStoreWords(server);

@@ -20,6 +20,7 @@ void registerClaimWords(DevServer& server);
 void registerBattleWords(DevServer& server);
 void registerSettlementWords(DevServer& server);
 void registerHomeHubWords(DevServer& server);
+void registerMallWords(DevServer& server);
 void registerReviveWords(DevServer& server);
 void registerSweepWords(DevServer& server);
 void registerGoldStoreWords(DevServer& server);
