@@ -48,6 +48,13 @@ std::string guideText() {
     return "guide " + std::to_string(step->getId()) + " step " + std::to_string(step->getStepIndex());
 }
 
+// 0.2 as "0.2", 30 as "30".
+std::string numberText(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 bool guideAt(int id, int step) {
     if (!g_managerguide || !g_managerguide->isGuideDoing()) return false;
     const BaseGuide* cur = g_managerguide->getGuideStepCurent();
@@ -201,7 +208,7 @@ void registerGameScriptCommands(engine::ScriptRunner& runner) {
                 failure = "wait-guide: expected " +
                           (none ? std::string("no guide")
                                 : "guide " + std::to_string(*id) + " step " + std::to_string(*step)) +
-                          " within " + std::to_string(int(seconds)) + " s, found " + guideText();
+                          " within " + numberText(seconds) + " s, found " + guideText();
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
