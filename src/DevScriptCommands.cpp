@@ -405,6 +405,23 @@ void registerDevScriptCommands(engine::ScriptRunner& runner) {
         r.runFrames(1);
         return true;
     });
+    // A pop-up that shows only on some runs (a level-up after a won battle) is closed when it is there.
+    runner.registerCommand("tap-if-shown", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
+        if (args.empty() || args.find(' ') != std::string::npos) {
+            failure = "tap-if-shown: expected one node name, found '" + args + "'";
+            return false;
+        }
+        engine::Node* node = r.findTopmost(args, true);
+        if (!node) return true;
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace({size.width / 2, size.height / 2});
+        engine::Backend& backend = r.director().getBackend();
+        backend.injectEvent({engine::InputEvent::Kind::TouchBegan, at, 0, engine::KeyCode::Other});
+        r.runFrames(1);
+        backend.injectEvent({engine::InputEvent::Kind::TouchEnded, at, 0, engine::KeyCode::Other});
+        r.runFrames(1);
+        return true;
+    });
     runner.registerCommand("show-bars", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {
         std::vector<std::string> w = words(args);
         // 0 (no bar type) when the first word is missing or no number.

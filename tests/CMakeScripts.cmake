@@ -230,6 +230,19 @@ velmora_devserver_script_test(velmora.campaign_road_against_devserver ${CMAKE_CU
                               --new-player-guide 111111111)
 set_tests_properties(velmora.campaign_road_against_devserver PROPERTIES TIMEOUT 120)
 
+# The later guides chained as a new player past the tutorial battle and the first draw meets them: the
+# registration, then the scripts of guides 2002 to 2005 one after the other (each ends where the next
+# begins); at the end guide 2006 has begun on the hero list.
+add_test(NAME velmora.guides_2002_to_2005_against_devserver
+         COMMAND sh -c [=[
+dir=$3; out=$4/guides-2002-2005.txt
+cat "$dir/register.txt" "$dir/guide-2002.txt" "$dir/guide-2003.txt" "$dir/guide-2004.txt" "$dir/guide-2005.txt" > "$out"
+printf 'expect-scene GENERALS_LIST\nexpect-guide 2006 2\n' >> "$out"
+exec sh "$5/support/with-devserver.sh" "$0" "$1" "$out" --new-player-guide 110000000
+]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> _ ${CMAKE_CURRENT_SOURCE_DIR}/route/scripts
+    ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+set_tests_properties(velmora.guides_2002_to_2005_against_devserver PROPERTIES TIMEOUT 300)
+
 # The sweeps of battle 10101: the client headless against velmora-devserver on a prepared state (a level-10
 # player with 10101 cleared, three vouchers, 69 stamina), the single sweep tapped twice, then ten paid sweeps;
 # the server's state holds one sweep and ten, 16 ingots taken, no voucher left.

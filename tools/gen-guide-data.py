@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the guide table res/json/Guide.json: the steps of guide 1001, the scripted first battle.
+"""Writes the guide table res/json/Guide.json: the steps of guide 1001, the scripted first battle, and of the
+later guides that lead through the screens (each left out while a layout lacks one of its guided names).
 
 Run from the repository root. Step numbers are what the battle's own tutorial machine acts on: it
 freezes and waits at the dialog (TIPS) steps, frees one HUD control at the BUTTON steps and moves on by
 itself over the JUMP_STEP steps; step 34 waits out its own time. At step 35 the battle advances three times, so steps 36 and 37 pass
 and step 38 takes the player home; the home page's switch then finishes the guide.
 """
+import glob
 import json
 
-PAUSE_TIME, BUTTON, TIPS, SCENE_STEP, BATTLE, JUMP = 1, 2, 3, 4, 6, 7
+PAUSE_TIME, BUTTON, TIPS, SCENE_STEP, BUTTON_NO_MUST, BATTLE, JUMP = 1, 2, 3, 4, 5, 6, 7
 DEFAULT, LAUGH, SMILE, SURPRISED, BRANCH = 1, 2, 3, 4, 5
 HOME_PAGE_SCENE = 5
+MALL_SCENE = 8
+GENERALS_LIST = 10
 # Arrow and text box placed on the guided control itself (arrow position type NODE): above its top
 # edge, pointing down, the box above the arrow and kept inside the screen.
 ON_NODE = {
@@ -89,8 +93,178 @@ def row(index, step):
     return r
 
 
+# The later guides: (guide id, completion type, kind, trigger bounds, steps). A step is (SCENE_STEP, scene id),
+# (BUTTON, name, text[, index]) or (TIPS, text, face). Every guide opens with a switch to the screen it starts
+# on and closes with one, so that it can be started again from its first step on any screen.
+SEQUENCE, TRIGGER = 1, 2
+SELECT_LEVLE = 1
+GENERALS_LEVEL, PLAYER_LEVEL = 2, 3
+LATER = [
+    # A single wooden draw in the mall (its arrow goes when the draw pop-up opens), the drawn hero's card,
+    # the draw pop-up's OK, home.
+    (2001, 1, SEQUENCE, None, [
+        (SCENE_STEP, MALL_SCENE),
+        (BUTTON, "chest_extraction_time", "主公，先来招募一位武将吧！点击抽取一次。"),
+        (BUTTON, "sure", "恭喜获得新武将！点击确定。"),
+        (BUTTON, "queding", "点击确定，返回商城。"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    (2002, 2, SEQUENCE, None, [
+        (SCENE_STEP, HOME_PAGE_SCENE),
+        (BUTTON, "replace_3", "点击这里，为队伍换上新武将！"),
+        (BUTTON, "State_bar", "选择这位武将上阵！"),
+        (TIPS, "换好了！新武将已经加入队伍。", SMILE),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    # After the battle the result's way on calls without a root: a switch is the only step that acts then.
+    # A lost battle or a give-up starts the guide again from its first step.
+    (2003, 3, SEQUENCE, None, [
+        (SCENE_STEP, HOME_PAGE_SCENE),
+        (BUTTON, "present_bt", "点击出征，开始新的战斗！"),
+        (BUTTON, "stage_icon_1", "选择第一个关卡。"),
+        (BUTTON, "play_button", "点击开始战斗。", 2),  # the first in the lock's count is the card template's
+        (BUTTON, "partner_item", "雇佣一位好友助战。"),
+        (BUTTON, "OK", "确定雇佣。"),
+        (BUTTON, "battle_bt", "点击开战！"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    # The battle list shows the newest battle first: the second play button in the lock's count is the
+    # battle the player has just opened (the first is the card template's).
+    (2005, 5, SEQUENCE, None, [
+        (SCENE_STEP, HOME_PAGE_SCENE),
+        (BUTTON, "present_bt", "再次出征，挑战下一场战斗！"),
+        (BUTTON, "stage_icon_1", "选择关卡。"),
+        (BUTTON, "play_button", "挑战新开启的战斗。", 2),
+        (BUTTON, "partner_item", "雇佣一位好友助战。"),
+        (BUTTON, "OK", "确定雇佣。"),
+        (BUTTON, "battle_bt", "点击开战！"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    # The first hero of the list holds the piece its first slot needs (the starting state gives it).
+    (2004, 4, SEQUENCE, None, [
+        (SCENE_STEP, GENERALS_LIST),
+        (BUTTON, "State_bar", "点击武将，查看详情。"),
+        (BUTTON, "Button_Wp_01", "点击装备栏，穿上装备。"),
+        (BUTTON, "equipment_Buttones", "点击装备！"),
+        (TIPS, "装备穿好了，武将变强了！", LAUGH),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    # By now the first hero wears a full set of its grade's pieces.
+    (2006, 6, SEQUENCE, None, [
+        (SCENE_STEP, GENERALS_LIST),
+        (BUTTON, "State_bar", "点击武将，查看详情。"),
+        (TIPS, "装备集齐了，可以进阶了！", SURPRISED),
+        (BUTTON, "hero_upgrade_Weaponry", "点击进阶！"),
+        (BUTTON, "OK_down_rank", "进阶成功！点击确定。"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    # The upgrade press only takes the arrow away (the pop-up stays open for more presses): the step
+    # locks nothing, so that the close button that moves the guide on stays live.
+    (2008, 7, TRIGGER, (GENERALS_LEVEL, 5, 100), [
+        (SCENE_STEP, GENERALS_LIST),
+        (BUTTON, "State_bar", "点击武将，查看详情。"),
+        (BUTTON, "icon_skill1_Wp", "点击技能，提升技能等级。"),
+        (BUTTON_NO_MUST, "skill_up_Button", "点击升级，升级后关闭窗口。"),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+    # The elite campaign, opened by the level: its switch on the chapter map only flips the map's mode
+    # (no call to the tutorial), so it locks nothing; the switch to the elite battle list moves on.
+    (2009, 8, TRIGGER, (PLAYER_LEVEL, 5, 100), [
+        (SCENE_STEP, SELECT_LEVLE),
+        (TIPS, "主公，精英关卡已经开启！", SURPRISED),
+        (BUTTON_NO_MUST, "jy_elite_bt", "点击进入精英关卡，再选择关卡。"),
+        (TIPS, "精英关卡掉落更好的装备，每天都来挑战吧！", LAUGH),
+        (SCENE_STEP, HOME_PAGE_SCENE),
+    ]),
+]
+
+
+# Where the later guides' buttons stand on the screen (x, y, width, height, in scene coordinates; the
+# list rows, the cards and the pop-ups' buttons as the first of them stands). The arrow is placed on the
+# scene, not on the button: a button inside a page view or a list is clipped to it, and so would be an
+# arrow added to the button.
+SCREEN_AT = {
+    "replace_3": (587, 377, 52, 52),
+    "State_bar": (14, 900, 692, 150),
+    "present_bt": (512, 460, 176, 120),
+    "stage_icon_1": (95, 419, 110, 110),
+    "play_button": (598, 810, 96, 120),
+    "partner_item": (32, 760, 200, 260),
+    "OK": (160, 498, 160, 64),
+    "battle_bt": (240, 215, 240, 90),
+    "Button_Wp_01": (32, 1030, 96, 96),
+    "equipment_Buttones": (250, 274, 220, 72),
+    "hero_upgrade_Weaponry": (560, 560, 140, 70),
+    "OK_down_rank": (260, 300, 200, 72),
+    "icon_skill1_Wp": (65, 233, 110, 110),
+    "skill_up_Button": (140, 264, 200, 72),
+    "jy_elite_bt": (545, 1068, 150, 64),
+}
+SCREEN_HEIGHT, BOX_HALF_WIDTH, SCREEN_WIDTH = 1280, 220, 720
+
+
+def arrow_at(name):
+    """The arrow above the button pointing down, the text box above the arrow; below both for a button
+    too near the top of the screen, the arrow turned to point up."""
+    if name not in SCREEN_AT:
+        return dict(arrow_position_type=2, arrow_position_x=40, arrow_position_y=90, text_box_position_x=0,
+                    text_box_position_y=260)
+    x, y, w, h = SCREEN_AT[name]
+    cx = x + w // 2
+    box_x = min(max(cx, BOX_HALF_WIDTH + 10), SCREEN_WIDTH - BOX_HALF_WIDTH - 10)
+    if y + h + 260 <= SCREEN_HEIGHT:
+        return dict(arrow_position_type=1, arrow_position_x=cx, arrow_position_y=y + h + 5, arrow_rotation=0,
+                    text_box_position_x=box_x, text_box_position_y=y + h + 170)
+    return dict(arrow_position_type=1, arrow_position_x=cx, arrow_position_y=y - 5, arrow_rotation=180,
+                text_box_position_x=box_x, text_box_position_y=y - 130)
+
+
+def later_row(gid, complete, kind, bounds, index, step):
+    r = {"id": gid, "step_index": index, "type": kind, "priority": 1, "count": 1, "step_type": step[0],
+         "complete_type": complete, "text": "", "pause_time": 0}
+    if bounds:
+        r.update(condition_type=bounds[0], condition_param1=bounds[1], condition_param2=bounds[2])
+    if step[0] == TIPS:
+        r["text"], r["face_type"] = step[1], step[2]
+    elif step[0] in (BUTTON, BUTTON_NO_MUST):
+        r.update(button_name=step[1], text=step[2], button_index=step[3] if len(step) > 3 else 1, **arrow_at(step[1]))
+    elif step[0] == SCENE_STEP:
+        r["scene_id"] = step[1]
+    return r
+
+
+def layout_names():
+    names = set()
+
+    def walk(node):
+        if isinstance(node, dict):
+            if isinstance(node.get("name"), str):
+                names.add(node["name"])
+            for v in node.values():
+                walk(v)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v)
+
+    for path in glob.glob("res/ui/**/*.json", recursive=True):
+        try:
+            with open(path, encoding="utf-8") as f:
+                walk(json.load(f))
+        except (ValueError, OSError):
+            pass
+    return names
+
+
 def main():
     rows = [row(i + 1, s) for i, s in enumerate(STEPS)]
+    names = layout_names()
+    for gid, complete, kind, bounds, steps in LATER:
+        # A guide whose screens have not come yet is left out: its names would point at nothing.
+        missing = sorted({s[1] for s in steps if s[0] in (BUTTON, BUTTON_NO_MUST)} - names)
+        if missing:
+            print("guide %d left out: no layout has %s" % (gid, ", ".join(missing)))
+            continue
+        rows += [later_row(gid, complete, kind, bounds, i + 1, s) for i, s in enumerate(steps)]
     with open("res/json/Guide.json", "w", encoding="utf-8") as f:
         json.dump(rows, f, ensure_ascii=False, indent=1)
         f.write("\n")

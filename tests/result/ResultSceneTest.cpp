@@ -26,8 +26,12 @@ using engine::Json;
 class RecordingGuide : public ManagerGuide {
 public:
     bool isGuideDoing() const override { return true; }
-    void nextGuideStep(engine::Node*, const SceneValue&) override { ++steps; }
+    void nextGuideStep(engine::Node* root, const SceneValue&) override {
+        ++steps;
+        rootGiven = rootGiven || root != nullptr;
+    }
     int steps = 0;
+    bool rootGiven = false;
 };
 
 class ResultSceneTest : public login_test::LoginTest {
@@ -223,6 +227,7 @@ TEST_F(ResultSceneTest, NextLeadsToTheDragonBackFromTheBattleOrOnlyOnInTheGuide)
         EXPECT_EQ(sceneId(), c.scene);
         if (guide) {
             EXPECT_EQ(guide->steps, c.guideSteps);
+            EXPECT_FALSE(guide->rootGiven) << "the result's scene goes with the step a guide takes from it";
         }
         ManagerGuide::clear();
     }

@@ -153,7 +153,8 @@ void BattleResult::onNext(Widget* button) {
     playKitEffect("ui");
     setButtonTouchTime(button);
     if (g_managerguide && g_managerguide->isGuideDoing()) {
-        g_managerguide->nextGuideStep(scene.get());
+        // Without a root: the step after a guided battle is a switch, and this scene is about to go.
+        g_managerguide->nextGuideStep();
         return;
     }
     // The way on is taken once, however often the button is pressed before the scene goes.
