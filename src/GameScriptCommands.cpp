@@ -3,14 +3,19 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "GameGlobal.h"
 #include "SceneSwitcher.h"
 #include "dialog/DialogTip.h"
+#include "engine/Backend.h"
+#include "engine/Director.h"
 #include "engine/HttpClient.h"
+#include "engine/Node.h"
 #include "engine/ScriptRunner.h"
 #include "manager/ManagerGuide.h"
 #include "scene/AutoFight.h"
@@ -41,6 +46,19 @@ std::string guideText() {
     const BaseGuide* step = g_managerguide->getGuideStepCurent();
     if (!step) return "a guide before its first step";
     return "guide " + std::to_string(step->getId()) + " step " + std::to_string(step->getStepIndex());
+}
+
+// 0.2 as "0.2", 30 as "30".
+std::string numberText(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+bool guideAt(int id, int step) {
+    if (!g_managerguide || !g_managerguide->isGuideDoing()) return false;
+    const BaseGuide* cur = g_managerguide->getGuideStepCurent();
+    return cur && cur->getId() == id && cur->getStepIndex() == step;
 }
 
 std::optional<int> parseSceneId(const std::string& text) {
@@ -150,7 +168,7 @@ void registerGameScriptCommands(engine::ScriptRunner& runner) {
         std::optional<int> id = parseWhole(args.substr(0, space));
         std::optional<int> step = space == std::string::npos ? std::nullopt : parseWhole(args.substr(space + 1));
         if (!id || !step) {
-            failure = "expect-guide: expected \"ID STEP\" or \"none\", found " + quoted(args);
+            failure = "expect-guide: expected \"ID STEP\" or \"none\", found " + (quoted)(args);
             return false;
         }
         const BaseGuide* cur = doing ? g_managerguide->getGuideStepCurent() : nullptr;
@@ -158,6 +176,99 @@ void registerGameScriptCommands(engine::ScriptRunner& runner) {
         failure = "expect-guide: expected guide " + std::to_string(*id) + " step " + std::to_string(*step) +
                   ", found " + guideText();
         return false;
+    });
+    // "wait-guide ID STEP [SECONDS]": frames until that guide is at that step; "wait-guide none [SECONDS]": until
+    // no guide runs. For at most that many real seconds (30 when none is given); a pause step counts whole
+    // wall-clock seconds, so the frames are a little real time apart.
+    runner.registerCommand("wait-guide", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
+        std::istringstream in(args);
+        std::string idText, stepText, secondsText, extra;
+        in >> idText;
+        const bool none = idText == "none";
+        if (!none) in >> stepText;
+        in >> secondsText >> extra;
+        const std::optional<int> id = none ? std::optional<int>(0) : parseWhole(idText);
+        const std::optional<int> step = none ? std::optional<int>(0) : parseWhole(stepText);
+        double seconds = 30;
+        if (!secondsText.empty()) {
+            char* end = nullptr;
+            seconds = std::strtod(secondsText.c_str(), &end);
+            if (!end || *end != 0 || seconds <= 0) seconds = -1;
+        }
+        if (!id || !step || seconds <= 0 || !extra.empty()) {
+            failure = "wait-guide: expected \"ID STEP [SECONDS]\" or \"none [SECONDS]\", found " + (quoted)(args);
+            return false;
+        }
+        auto done = [&] {
+            return none ? !(g_managerguide && g_managerguide->isGuideDoing()) : guideAt(*id, *step);
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                failure = "wait-guide: expected " +
+                          (none ? std::string("no guide")
+                                : "guide " + std::to_string(*id) + " step " + std::to_string(*step)) +
+                          " within " + numberText(seconds) + " s, found " + guideText();
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!r.runFrames(1)) return done();
+        }
+        return true;
+    });
+    // "tap-during-guide NAME ID STEP [TAPS]": a control that must be pressed again and again (attack until a monster
+    // falls) is tapped whenever it takes touches, one tap a blow, while that guide stays at that step; at most TAPS
+    // taps (20 when none is given). Fails when the guide is not at the step to begin with, or still is after the
+    // last tap and a blow's time.
+    runner.registerCommand("tap-during-guide", [](engine::ScriptRunner& r, const std::string& args,
+                                                  std::string& failure) {
+        std::istringstream in(args);
+        std::string name, idText, stepText, tapsText, extra;
+        in >> name >> idText >> stepText >> tapsText >> extra;
+        const std::optional<int> id = parseWhole(idText), step = parseWhole(stepText);
+        const std::optional<int> taps = tapsText.empty() ? std::optional<int>(20) : parseWhole(tapsText);
+        if (name.empty() || !id || !step || !taps || *taps <= 0 || !extra.empty()) {
+            failure = "tap-during-guide: expected \"NAME ID STEP [TAPS]\", found " + (quoted)(args);
+            return false;
+        }
+        const std::string wanted = "guide " + std::to_string(*id) + " step " + std::to_string(*step);
+        if (!guideAt(*id, *step)) {
+            failure = "tap-during-guide: expected " + wanted + ", found " + guideText();
+            return false;
+        }
+        // A blow's time between taps, as autofight presses: a tap in the middle of a swing would start it again.
+        const int gap = std::max(1, int(autofight::kDefaultPeriod / double(r.frameDelta()) + 0.5));
+        // Between blows the control is off for a while (the monster's turn, its entrance): waited for, bounded.
+        constexpr double kOffSeconds = 20;
+        int tapped = 0;
+        while (guideAt(*id, *step)) {
+            if (tapped == *taps) {
+                r.runFrames(gap);
+                if (!guideAt(*id, *step)) break;
+                failure = "tap-during-guide: expected the guide to leave " + wanted + " within " +
+                          std::to_string(*taps) + " taps of " + (quoted)(name) + ", found it still there";
+                return false;
+            }
+            if (!framesUntil(r, kOffSeconds,
+                             [&] { return !guideAt(*id, *step) || r.findTopmost(name, true) != nullptr; })) {
+                failure = "tap-during-guide: expected " + (quoted)(name) + " to take touches within " +
+                          std::to_string(int(kOffSeconds)) + " s at " + wanted + ", found it off after " +
+                          std::to_string(tapped) + " taps";
+                return false;
+            }
+            if (!guideAt(*id, *step)) break;
+            engine::Node* control = r.findTopmost(name, true);
+            const engine::Size cs = control->getContentSize();
+            const engine::Vec2 at = control->convertToWorldSpace({cs.width / 2, cs.height / 2});
+            auto& backend = r.director().getBackend();
+            backend.injectEvent({engine::InputEvent::Kind::TouchBegan, at, 0, engine::KeyCode::Other});
+            if (!r.runFrames(1)) return true;
+            backend.injectEvent({engine::InputEvent::Kind::TouchEnded, at, 0, engine::KeyCode::Other});
+            ++tapped;
+            for (int i = 0; i < gap && guideAt(*id, *step); ++i)
+                if (!r.runFrames(1)) return true;
+        }
+        return true;
     });
     runner.registerCommand("wait-scene", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
         std::string word;
@@ -197,6 +308,21 @@ void registerGameScriptCommands(engine::ScriptRunner& runner) {
         if (framesUntil(r, seconds, [&] { return r.findTopmost(name, true) != nullptr; })) return true;
         failure = "wait-touchable: expected a visible touch-enabled node named " + (quoted)(name) + " within " +
                   std::to_string(int(seconds)) + " s, found none";
+        return false;
+    });
+    // "expect-locked NAME": the node shows but takes no touches (a tap of it would fail): what a step's lock leaves
+    // of the controls it does not point at.
+    runner.registerCommand("expect-locked", [](engine::ScriptRunner& r, const std::string& args, std::string& failure) {
+        if (args.empty() || args.find(' ') != std::string::npos) {
+            failure = "expect-locked: expected a node name, found " + (quoted)(args);
+            return false;
+        }
+        if (!r.findTopmost(args, false)) {
+            failure = "expect-locked: expected a visible node named " + (quoted)(args) + ", found none";
+            return false;
+        }
+        if (!r.findTopmost(args, true)) return true;
+        failure = "expect-locked: expected " + (quoted)(args) + " to take no touches, found it touch-enabled";
         return false;
     });
     runner.registerCommand("autofight", [](engine::ScriptRunner&, const std::string& args, std::string& failure) {

@@ -166,6 +166,21 @@ velmora_devserver_script_test(velmora.home_against_devserver ${CMAKE_CURRENT_SOU
                               --new-player-guide 111111111)
 set_tests_properties(velmora.home_against_devserver PROPERTIES TIMEOUT 120)
 
+# A new player through guide 1001 end to end: the tutorial battle played by its dialogs and the controls its
+# arrows point at, then home; the server's progress string shows the guide finished.
+velmora_devserver_script_test(velmora.tutorial_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/guide/data/tutorial.txt
+                              --state ${CMAKE_CURRENT_SOURCE_DIR}/guide/data/new-server-state.json
+                              --check ${CMAKE_CURRENT_SOURCE_DIR}/guide/data/tutorial-check.py
+                              --new-player-guide 000000000)
+set_tests_properties(velmora.tutorial_against_devserver PROPERTIES TIMEOUT 300)
+
+# A session ended inside the tutorial battle (the heartbeat refused with 4004) and the same account again:
+# the tutorial battle from its first step.
+velmora_devserver_script_test(velmora.tutorial_relogin_against_devserver
+                              ${CMAKE_CURRENT_SOURCE_DIR}/guide/data/tutorial_relogin.txt
+                              --new-player-guide 000000000 --fault heartbeat:4004:0)
+set_tests_properties(velmora.tutorial_relogin_against_devserver PROPERTIES TIMEOUT 300)
+
 # The gold store against velmora-devserver on a prepared state: a purchase and a paid restock, then the
 # server's state holds the restock, the second list and the SHOPPING count.
 velmora_devserver_script_test(velmora.goldstore_against_devserver ${VELMORA_SCRIPT_DATA}/goldstore-server.txt

@@ -106,6 +106,9 @@ void BattleStageScene::runTutorialBattleStep() {
         }
         break;
     case 11:
+        // A press after the arrow has held the actors lets the blow land past the guard window: the hurt cuts the
+        // defence short, and its movement's end never comes. The defence is over all the same.
+        if (player->getPlayerState() == PlayerState::HIT) player->guideDefense = true;
         if (f.updateGuide && player->guideDefense && enemy->getEnemyState() == enemyState::IDEL) {
             player->guideDefense = false;
             setDefenseButtonState(false);

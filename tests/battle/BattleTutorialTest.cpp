@@ -165,6 +165,30 @@ TEST_F(BattleTutorialTest, TheDefencePressActsOnlyAtStepsTenAndFifteen) {
     EXPECT_FALSE(paused(battle->heroLayer));
 }
 
+// A player presses defence only once the arrow shows, after the actors are held: the blow then lands past the
+// guard window and the hurt cuts the defence short. Step 11 must move on all the same once the monster stands,
+// not only at the end of an uncut defence.
+TEST_F(BattleTutorialTest, StepElevenMovesOnOnceTheDefenceIsOverEvenWhenTheBlowCutItShort) {
+    struct Case {
+        int heroState;
+        bool movementEnded;
+        int stepAfter;
+    } cases[] = {
+        {PlayerState::DEFENSE, false, 11}, // still defending
+        {PlayerState::IDEL, true, 12},     // the defence's movement ended
+        {PlayerState::HIT, false, 12},     // the blow cut it short
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heroState);
+        auto& guide = guideAt(11);
+        battle->player->guideDefense = c.movementEnded;
+        battle->player->setPlayerStateAndCheckAction(c.heroState, true);
+        battle->enemy->setEnemyState(enemyState::IDEL);
+        loopFrame();
+        EXPECT_EQ(guide.stepIndex(), c.stepAfter);
+    }
+}
+
 TEST_F(BattleTutorialTest, TheHerosAttackValueIsFiveHundredForTheRiposteAndZeroAtStepTwentyThree) {
     guideAt(19, false);
     loopFrame();

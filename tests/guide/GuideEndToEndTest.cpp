@@ -101,6 +101,56 @@ TEST_F(GuideEndToEnd, ALoginAfterALogoutInTheTutorialBattleStartsItAgainFromItsF
     EXPECT_TRUE(game->run("expect-guide 1001 1")) << game->lastError();
 }
 
+// The script commands a tutorial script is built of: each fails, naming what it found, instead of hanging or
+// tapping past its bound; the lock check tells the freed control from a locked one.
+TEST_F(GuideEndToEnd, TheGuideScriptCommandsStopAtTheirBoundsAndSayWhatTheyFound) {
+    openLoginPanel();
+    fillRegister("fight04", "pass04", "pass04");
+    run("tap registration_bt_land");
+    ASSERT_TRUE(untilLoadingScreen()) << testing::PrintToString(toasts());
+    ASSERT_TRUE(untilTutorialBattle());
+    ASSERT_TRUE(game->run("wait-guide 1001 2")) << game->lastError();
+
+    struct Case {
+        const char* line;
+        const char* error; // empty: the line passes
+    } atTheDialog[] = {
+        {"wait-guide 1001 2", ""},
+        {"wait-guide 1001 9 0.2", "expected guide 1001 step 9 within 0.2 s, found guide 1001 step 2"},
+        {"wait-guide none 0.2", "expected no guide within 0.2 s, found guide 1001 step 2"},
+        {"wait-guide 1001", "expected \"ID STEP [SECONDS]\" or \"none [SECONDS]\""},
+        {"tap-during-guide attack_bt 1001 3", "expected guide 1001 step 3, found guide 1001 step 2"},
+        {"tap-during-guide attack_bt 1001 2 0", "expected \"NAME ID STEP [TAPS]\""},
+        {"expect-locked no_such_node", "expected a visible node named \"no_such_node\", found none"},
+        {"expect-locked newbie_guide_next", "to take no touches, found it touch-enabled"},
+    };
+    for (const Case& c : atTheDialog) {
+        SCOPED_TRACE(c.line);
+        const bool passed = game->run(c.line);
+        EXPECT_EQ(passed, *c.error == 0) << game->lastError();
+        if (*c.error) {
+            EXPECT_NE(game->lastError().find(c.error), std::string::npos) << game->lastError();
+        }
+    }
+
+    ASSERT_TRUE(game->run("tap newbie_guide_next")) << game->lastError();
+    ASSERT_TRUE(game->run("wait-guide 1001 3")) << game->lastError();
+    EXPECT_TRUE(game->run("expect-locked defense_bt")) << game->lastError();
+    EXPECT_FALSE(game->run("expect-locked attack_bt"));
+    ASSERT_TRUE(game->run("tap-during-guide attack_bt 1001 3")) << game->lastError();
+    ASSERT_TRUE(game->run("wait-guide 1001 4")) << game->lastError();
+    ASSERT_TRUE(game->run("wait 1"));
+    ASSERT_TRUE(game->run("tap newbie_guide_next")) << game->lastError();
+    ASSERT_TRUE(game->run("expect-guide 1001 5")) << game->lastError();
+    // One more blow does not fell the first monster: the command stops after its last tap, at the same step.
+    EXPECT_FALSE(game->run("tap-during-guide attack_bt 1001 5 1"));
+    EXPECT_NE(game->lastError().find("expected the guide to leave guide 1001 step 5 within 1 taps"), std::string::npos)
+        << game->lastError();
+    EXPECT_TRUE(game->run("expect-guide 1001 5")) << game->lastError();
+    EXPECT_TRUE(game->run("tap-during-guide attack_bt 1001 5")) << game->lastError();
+    EXPECT_FALSE(game->run("expect-guide 1001 5")) << "the monster fell and the guide moved on";
+}
+
 // The whole of guide 1001 as a new player plays it: the tutorial battle through every dialog and
 // every control its arrows point at, then the home page, one report of the finished guide, and
 // the server's progress string with it.
