@@ -50,8 +50,8 @@ STEPS = [
     (TIPS, "又来一个，继续打！", DEFAULT),
     (BUTTON, "attack_bt", "攻击敌人！"),
     (TIPS, "武将蓄满能量，就能放技能。", DEFAULT),
-    (TIPS, "点一下武将头像，释放技能！", SMILE),
-    (BUTTON, "avatar_2_gai", "点击头像放技能！"),
+    (TIPS, "按住武将头像拖到战场，就能换他出战。", SMILE),
+    (BUTTON, "avatar_2_gai", "拖动头像到战场，换将！"),
     (BUTTON, "attack_bt", "继续攻击，打倒它！"),
     (TIPS, "干得漂亮！首领要来了！", SURPRISED),
     (JUMP,),
@@ -255,10 +255,19 @@ def layout_names():
     return names
 
 
+# Guides written but not yet in the table. 2001 starts on the home page of every player who has just left
+# the tutorial battle, which is where the suites' new players begin ("100000000"); it joins the table with
+# their move to a later starting point.
+HELD_BACK = {2001}
+
+
 def main():
     rows = [row(i + 1, s) for i, s in enumerate(STEPS)]
     names = layout_names()
     for gid, complete, kind, bounds, steps in LATER:
+        if gid in HELD_BACK:
+            print("guide %d held back" % gid)
+            continue
         # A guide whose screens have not come yet is left out: its names would point at nothing.
         missing = sorted({s[1] for s in steps if s[0] in (BUTTON, BUTTON_NO_MUST)} - names)
         if missing:
