@@ -171,7 +171,6 @@ void Mall::initTabs() {
     const auto& names = tabNames();
     for (const char* name : {"scroll_view", "landlady", "landlady_2"})
         if (WidgetPtr p = find(name)) p->setTag(kPanelTag);
-    std::weak_ptr<Mall> weak = weak_from_this();
     for (int i = 1; i <= kTabs; ++i) {
         WidgetPtr tab = find(names[size_t(i - 1)]);
         if (!tab) continue;
@@ -179,17 +178,7 @@ void Mall::initTabs() {
         const bool selected = i == openTag;
         tab->setBright(!selected);
         if (WidgetPtr panel = panelOf(tab)) panel->setVisible(selected);
-        group_.push_back(tab);
-        tab->addTouchEventListener([weak, i](Widget* w, TouchPhase phase) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (phase == TouchPhase::Began) self->groupTouchable(w, false);
-            if (phase == TouchPhase::Cancelled) self->groupTouchable(w, true);
-            if (phase != TouchPhase::Ended) return;
-            self->groupTouchable(w, true);
-            playKitEffect("ui");
-            self->selectTab(i);
-        });
+        addGroupButton(tab, false, false, [i](Mall& self, Widget*) { self.selectTab(i); });
     }
 }
 
@@ -231,8 +220,24 @@ void Mall::groupTouchable(const Widget* except, bool on) {
     setButtonTouchEnabled(group_, except, on);
 }
 
-void Mall::initButtons() {
+void Mall::addGroupButton(const WidgetPtr& button, bool guarded, bool keepLocked,
+                          std::function<void(Mall& self, Widget* w)> act) {
+    group_.push_back(button);
     std::weak_ptr<Mall> weak = weak_from_this();
+    button->addTouchEventListener([weak, guarded, keepLocked, act = std::move(act)](Widget* w, TouchPhase phase) {
+        if (guarded && !isButtonTouch(w, g_enum_n_node_touch_enable_type::DEFAULT)) return;
+        auto self = weak.lock();
+        if (!self) return;
+        if (phase == TouchPhase::Began) self->groupTouchable(w, false);
+        if (phase == TouchPhase::Cancelled) self->groupTouchable(w, true);
+        if (phase != TouchPhase::Ended) return;
+        if (!keepLocked) self->groupTouchable(w, true);
+        playKitEffect("ui");
+        act(*self, w);
+    });
+}
+
+void Mall::initButtons() {
     struct Draw {
         const char* button;
         const char* category;
@@ -244,65 +249,30 @@ void Mall::initButtons() {
                           Draw{"chest_selected_ten_times_1", LuckDrawLayer::kGolden, 10}}) {
         WidgetPtr button = find(d.button);
         if (!button) continue;
-        group_.push_back(button);
         const std::string category = d.category;
         const int count = d.count;
-        button->addTouchEventListener([weak, category, count](Widget* w, TouchPhase phase) {
-            if (!isButtonTouch(w, g_enum_n_node_touch_enable_type::DEFAULT)) return;
-            auto self = weak.lock();
-            if (!self) return;
-            if (phase == TouchPhase::Began) self->groupTouchable(w, false);
-            if (phase == TouchPhase::Cancelled) self->groupTouchable(w, true);
-            if (phase != TouchPhase::Ended) return;
-            self->groupTouchable(w, true);
-            playKitEffect("ui");
-            self->onDraw(category, count);
+        addGroupButton(button, true, false, [category, count](Mall& self, Widget* w) {
+            self.onDraw(category, count);
             resetButtonTouchTime(w);
         });
     }
 
     if (WidgetPtr stamina = find("the_purchase_of_physical_2")) {
-        group_.push_back(stamina);
-        stamina->addTouchEventListener([weak](Widget* w, TouchPhase phase) {
-            if (!isButtonTouch(w, g_enum_n_node_touch_enable_type::DEFAULT)) return;
-            auto self = weak.lock();
-            if (!self) return;
-            if (phase == TouchPhase::Began) self->groupTouchable(w, false);
-            if (phase == TouchPhase::Cancelled) self->groupTouchable(w, true);
-            if (phase != TouchPhase::Ended) return;
-            self->groupTouchable(w, true);
-            playKitEffect("ui");
+        addGroupButton(stamina, true, false, [](Mall&, Widget* w) {
             setButtonTouchTime(w);
             BuyStamina(w);
         });
     }
     if (WidgetPtr cow = find("buy_gold_2")) {
-        group_.push_back(cow);
-        cow->addTouchEventListener([weak](Widget* w, TouchPhase phase) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (phase == TouchPhase::Began) self->groupTouchable(w, false);
-            if (phase == TouchPhase::Cancelled) self->groupTouchable(w, true);
-            if (phase != TouchPhase::Ended) return;
-            self->groupTouchable(w, true);
-            playKitEffect("ui");
+        addGroupButton(cow, false, false, [](Mall& self, Widget*) {
             if (UserData::getInstance().getUserLevel() >= ManagerMidasTouch::getInstance().getJoinLevel())
-                MidasTouch::open(self);
+                MidasTouch::open(self.shared_from_this());
             else if (g_dialogtip)
                 g_dialogtip->setShow("您的等级不够");
         });
     }
     if (WidgetPtr store = find("the_purchase_of_physical")) {
-        group_.push_back(store);
-        store->addTouchEventListener([weak](Widget* w, TouchPhase phase) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (phase == TouchPhase::Began) self->groupTouchable(w, false);
-            if (phase == TouchPhase::Cancelled) self->groupTouchable(w, true);
-            if (phase != TouchPhase::Ended) return;
-            playKitEffect("ui");
-            self->onGoldStore();
-        });
+        addGroupButton(store, false, true, [](Mall& self, Widget*) { self.onGoldStore(); });
     }
 }
 

@@ -6,6 +6,7 @@
 // run in the lucky-draw popup, which the mall opens and hosts.
 //
 // The free-draw state is the player data's; the mall reads it every frame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,11 @@ private:
     void onDraw(const std::string& category, int count);
     void onGoldStore();
     void groupTouchable(const engine::ui::Widget* except, bool on);
+    // Joins the button to the group: pressed, it takes the others' touches until it is released or the touch
+    // is cancelled; released, it clicks and acts. A guarded button asks the default repeat guard first; with
+    // keepLocked the group stays locked after the act (the gold store frees it when it closes).
+    void addGroupButton(const engine::ui::WidgetPtr& button, bool guarded, bool keepLocked,
+                        std::function<void(Mall& self, engine::ui::Widget* w)> act);
     void onExit();
 
     std::vector<std::weak_ptr<engine::ui::Widget>> group_;
