@@ -2,6 +2,8 @@
 // and the cards of each set, the page turns and their toast, the tutorial's
 // gates, replacing a member through the hero list, its buttons and the header's
 // per-frame refresh.
+#include <cmath>
+
 #include "HomeFixture.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -275,6 +277,10 @@ TEST_F(HomeTest, TheHeaderAndBadgesFollowThePlayerData) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stamina);
+        // Just past a whole second, so that the frame below does not carry the countdown into the next one
+        // (how far into its second the clock stands depends on how long the login's replies took).
+        const double now = game->clock().wallTime();
+        game->clock().set(std::floor(now) + 1.001);
         user.setUserStamina(c.stamina);
         user.setUserStaminaMax(c.cap);
         g_manageruserdata->setStaminaAddStartTime(c.leftSeconds);
