@@ -218,6 +218,8 @@ TEST_F(ActivityScreensTest, TheLimitInfoIsReadWhenItRunsOutAndWrittenIntoTheScen
     game->advanceClock(1.5);
     game->frames(1);
     EXPECT_TRUE(area->isRefreshOut());
+    // The reply comes in after some frames of real waiting: the next refresh is due openTime after that second.
+    const long long sent = engine::clock().wallSeconds();
     settle();
     EXPECT_EQ(count("getActivityLDLimitInfo"), 1u) << "one refresh in flight at a time";
     EXPECT_EQ(lastRequest("getActivityLDLimitInfo").value("mode_id", 0), 1);
@@ -230,7 +232,8 @@ TEST_F(ActivityScreensTest, TheLimitInfoIsReadWhenItRunsOutAndWrittenIntoTheScen
     EXPECT_FALSE(area->tileWidget(1)->isGrey());
     EXPECT_EQ(area->tileWidget(0)->getPosition().x, 0) << "after a refresh the tiles stand at once";
     EXPECT_EQ(area->tileWidget(0)->getParent()->getParent()->getPositionX(), 60) << "the column where the layout has it";
-    EXPECT_EQ(area->nextUpdateTime(), engine::clock().wallSeconds() + data->limit.openTime);
+    EXPECT_GE(area->nextUpdateTime(), sent + data->limit.openTime);
+    EXPECT_LE(area->nextUpdateTime(), engine::clock().wallSeconds() + data->limit.openTime);
 
     // An openTime at the end of the range is held there: never due, nothing overflows.
     openArea(true, Json{{"week", 7}, {"openTime", std::numeric_limits<long long>::max()}});
@@ -252,6 +255,7 @@ TEST_F(ActivityScreensTest, ARefusedRefreshIsAskedAgainAfterTenTwentyAndFortySec
     settle();
     game->frames(1);
     ASSERT_EQ(count("getActivityLDLimitInfo"), 1u);
+    long long sent = 0; // the second the last refresh went out; its answer comes some frames later
     for (long long wait : {10, 20, 40}) {
         SCOPED_TRACE(wait);
         const std::size_t before = count("getActivityLDLimitInfo");
@@ -261,6 +265,7 @@ TEST_F(ActivityScreensTest, ARefusedRefreshIsAskedAgainAfterTenTwentyAndFortySec
         EXPECT_EQ(count("getActivityLDLimitInfo"), before) << "not before the back-off";
         game->advanceClock(1.5);
         game->frames(1);
+        sent = engine::clock().wallSeconds();
         settle();
         game->frames(1);
         EXPECT_EQ(count("getActivityLDLimitInfo"), before + 1);
@@ -268,7 +273,8 @@ TEST_F(ActivityScreensTest, ARefusedRefreshIsAskedAgainAfterTenTwentyAndFortySec
     // The fourth answer is the server's own: the back-off starts anew from the info's openTime.
     EXPECT_GE(data->limit.week, 1);
     EXPECT_GT(data->limit.openTime, 0);
-    EXPECT_EQ(area->nextUpdateTime(), engine::clock().wallSeconds() + data->limit.openTime);
+    EXPECT_GE(area->nextUpdateTime(), sent + data->limit.openTime);
+    EXPECT_LE(area->nextUpdateTime(), engine::clock().wallSeconds() + data->limit.openTime);
 }
 
 TEST_F(ActivityScreensTest, OpenedWithoutDataTheScreenAsksForTheInfoOnItsFirstFrame) {
