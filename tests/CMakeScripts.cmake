@@ -125,13 +125,13 @@ endfunction()
 # velmora-devserver on free ports, the server told to refuse the second heartbeat with 4004 (a login
 # elsewhere). The session bus is left out, so no keyring is asked.
 velmora_devserver_script_test(velmora.new_player_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/login/data/new_player.txt
-                              --new-player-guide 100000000 --fault heartbeat:4004:1)
+                              --new-player-guide 111111111 --fault heartbeat:4004:1)
 set_tests_properties(velmora.new_player_against_devserver PROPERTIES TIMEOUT 120)
 
 # The same player against a directory server that cannot be reached (a closed port): logged out by a
 # heartbeat refused with 4004, back at the title, into the login form by Enter and home again.
 velmora_devserver_script_test(velmora.directory_down_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/login/data/directory_down.txt
-                              --no-directory --new-player-guide 100000000 --fault heartbeat:4004)
+                              --no-directory --new-player-guide 111111111 --fault heartbeat:4004)
 set_tests_properties(velmora.directory_down_against_devserver PROPERTIES TIMEOUT 120)
 
 # The hero screens' main path: the client headless against velmora-devserver started on a copy of a prepared
@@ -230,18 +230,25 @@ velmora_devserver_script_test(velmora.campaign_road_against_devserver ${CMAKE_CU
                               --new-player-guide 111111111)
 set_tests_properties(velmora.campaign_road_against_devserver PROPERTIES TIMEOUT 120)
 
-# The later guides chained as a new player past the tutorial battle and the first draw meets them: the
-# registration, then the scripts of guides 2002 to 2005 one after the other (each ends where the next
-# begins); at the end guide 2006 has begun on the hero list.
-add_test(NAME velmora.guides_2002_to_2005_against_devserver
+# The whole tutorial route as a new player takes it: the registration and the tutorial battle (guide 1001),
+# then the scripts of the later guides one after the other, each ending where the next begins: the mall's
+# draw, the set card, the first battle, the first piece, the second battle, the grade-up; a battle that
+# raises the player to the elite campaign's guide, experience items that raise the first hero to the skill
+# guide. The server's progress string ends full; the player's next login opens the home page with its newest
+# notice and starts no guide.
+add_test(NAME velmora.tutorial_route_against_devserver
          COMMAND sh -c [=[
-dir=$3; out=$4/guides-2002-2005.txt
-cat "$dir/register.txt" "$dir/guide-2002.txt" "$dir/guide-2003.txt" "$dir/guide-2004.txt" "$dir/guide-2005.txt" > "$out"
-printf 'expect-scene GENERALS_LIST\nexpect-guide 2006 2\n' >> "$out"
-exec sh "$5/support/with-devserver.sh" "$0" "$1" "$out" --new-player-guide 110000000
+dir=$3; out=$4/tutorial-route.txt
+{ cat "$5/guide/data/tutorial.txt"
+  for part in guide-2001 guide-2002 guide-2003 guide-2004 guide-2005 guide-2006 levels-2009 guide-2009 \
+              levels-2008 guide-2008; do cat "$dir/$part.txt"; done
+  printf 'expect-scene HOME_PAGE_SCENE\nexpect-guide none\nquit\n'; } > "$out"
+exec sh "$5/support/with-devserver.sh" "$0" "$1" "$out" --then "$dir/next-login.txt" \
+     --state "$5/guide/data/new-server-state.json" --check "$5/route/data/route-check.py" \
+     --new-player-guide 000000000
 ]=] $<TARGET_FILE:velmora-devserver> $<TARGET_FILE:velmora> _ ${CMAKE_CURRENT_SOURCE_DIR}/route/scripts
     ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-set_tests_properties(velmora.guides_2002_to_2005_against_devserver PROPERTIES TIMEOUT 300)
+set_tests_properties(velmora.tutorial_route_against_devserver PROPERTIES TIMEOUT 600)
 
 # The sweeps of battle 10101: the client headless against velmora-devserver on a prepared state (a level-10
 # player with 10101 cleared, three vouchers, 69 stamina), the single sweep tapped twice, then ten paid sweeps;

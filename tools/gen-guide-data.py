@@ -101,11 +101,13 @@ SELECT_LEVLE = 1
 GENERALS_LEVEL, PLAYER_LEVEL = 2, 3
 LATER = [
     # A single wooden draw in the mall (its arrow goes when the draw pop-up opens), the drawn hero's card,
-    # the draw pop-up's OK, home.
+    # the draw pop-up's OK, home. The OK shows once the award has flown to its place, a moment after the
+    # card goes: the pause (every touch locked) waits for it.
     (2001, 1, SEQUENCE, None, [
         (SCENE_STEP, MALL_SCENE),
         (BUTTON, "chest_extraction_time", "主公，先来招募一位武将吧！点击抽取一次。"),
         (BUTTON, "sure", "恭喜获得新武将！点击确定。"),
+        (PAUSE_TIME, 1),
         (BUTTON, "queding", "点击确定，返回商城。"),
         (SCENE_STEP, HOME_PAGE_SCENE),
     ]),
@@ -228,6 +230,8 @@ def later_row(gid, complete, kind, bounds, index, step):
         r["text"], r["face_type"] = step[1], step[2]
     elif step[0] in (BUTTON, BUTTON_NO_MUST):
         r.update(button_name=step[1], text=step[2], button_index=step[3] if len(step) > 3 else 1, **arrow_at(step[1]))
+    elif step[0] == PAUSE_TIME:
+        r["pause_time"] = step[1]
     elif step[0] == SCENE_STEP:
         r["scene_id"] = step[1]
     return r
@@ -255,19 +259,10 @@ def layout_names():
     return names
 
 
-# Guides written but not yet in the table. 2001 starts on the home page of every player who has just left
-# the tutorial battle, which is where the suites' new players begin ("100000000"); it joins the table with
-# their move to a later starting point.
-HELD_BACK = {2001}
-
-
 def main():
     rows = [row(i + 1, s) for i, s in enumerate(STEPS)]
     names = layout_names()
     for gid, complete, kind, bounds, steps in LATER:
-        if gid in HELD_BACK:
-            print("guide %d held back" % gid)
-            continue
         # A guide whose screens have not come yet is left out: its names would point at nothing.
         missing = sorted({s[1] for s in steps if s[0] in (BUTTON, BUTTON_NO_MUST)} - names)
         if missing:

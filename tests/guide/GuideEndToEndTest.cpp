@@ -152,9 +152,9 @@ TEST_F(GuideEndToEnd, TheGuideScriptCommandsStopAtTheirBoundsAndSayWhatTheyFound
 }
 
 // The whole of guide 1001 as a new player plays it: the tutorial battle through every dialog and
-// every control its arrows point at, then the home page, one report of the finished guide, and
-// the server's progress string with it.
-TEST_F(GuideEndToEnd, ANewPlayerPlaysTheTutorialBattleToTheHomePage) {
+// every control its arrows point at, then the home page and on into the next guide's mall, one report
+// of the finished guide, and the server's progress string with it.
+TEST_F(GuideEndToEnd, ANewPlayerPlaysTheTutorialBattleAndIsLedHomeAndOnIntoTheMall) {
     openLoginPanel();
     fillRegister("fight03", "pass03", "pass03");
     run("tap registration_bt_land");
@@ -187,13 +187,14 @@ TEST_F(GuideEndToEnd, ANewPlayerPlaysTheTutorialBattleToTheHomePage) {
     EXPECT_TRUE(played.lastStep == 0 || played.lastStep >= 38) << "stopped at step " << played.lastStep;
     EXPECT_EQ(played.fallSteps.size(), 4u);
     EXPECT_GT(played.lowestHeroHp, 0);
-    for (int i = 0; i < 600 && (sceneId() != g_enum_scene_id::HOME_PAGE_SCENE || g_managerguide->isGuideDoing()); ++i) {
+    // Back home, whose switch starts the next guide: it opens the mall.
+    for (int i = 0; i < 600 && sceneId() != g_enum_scene_id::MALL_SCENE; ++i) {
         game->frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     settle();
-    EXPECT_EQ(sceneId(), g_enum_scene_id::HOME_PAGE_SCENE);
-    EXPECT_TRUE(game->run("expect-guide none")) << game->lastError();
+    EXPECT_EQ(sceneId(), g_enum_scene_id::MALL_SCENE);
+    EXPECT_TRUE(game->run("expect-guide 2001 2")) << game->lastError();
     EXPECT_EQ(wordCount("userDoBattle"), 0) << "the tutorial battle starts without a request";
     EXPECT_EQ(wordCount("finishBattle"), 0) << "and reports nothing";
     ASSERT_EQ(wordCount("setGuide"), 1);

@@ -31,6 +31,9 @@ TEST_F(HomeTest, TheNewestNoticeOpensOnlyWhenAskedAndPresent) {
     } cases[] = {
         {"flag and three notices", SceneValue(true), false, 1},
         {"no flag", SceneValue(), false, 0},
+        {"a false flag", SceneValue(false), false, 0},
+        {"a guide's switch home carrying a number", SceneValue(101), false, 0},
+        {"a guide's switch home carrying a hero", SceneValue(std::make_shared<SceneData>()), false, 0},
         {"flag and no notice", SceneValue(true), true, 0},
     };
     for (const Case& c : cases) {

@@ -120,6 +120,15 @@ protected:
         run("tap registration_bt_land");
         loadingToHome();
         settle();
+        closeNotice();
+    }
+    // A player past every guide is met at home by the newest notice, over everything the test would tap.
+    void closeNotice() {
+        if (!visibleWidget("the_mailbox_close")) return;
+        game->runFor(0.3); // its frame grows in: a tap during that lands where the button is not yet
+        run("tap the_mailbox_close");
+        for (int i = 0; i < 60 && find("the_mailbox_close"); ++i) game->frames(1);
+        ASSERT_FALSE(find("the_mailbox_close")) << "the notice stayed";
     }
 
     // Runs frames for `seconds` of game time and on until no request is in flight, a little real time

@@ -56,6 +56,7 @@ struct GuideCase {
     std::vector<std::string> words; // the screens' requests, in order
     int completeType;
     const char* progressAfter;
+    const char* guidedWord = nullptr; // a request that must say it was made under the guide (`guide` true)
 };
 
 std::string caseName(const testing::TestParamInfo<GuideCase>& info) { return std::to_string(info.param.guide); }
@@ -74,12 +75,19 @@ TEST_P(GuideRoute, RunsFromItsFirstStepToItsEndAndIsMarkedOnce) {
     const std::vector<std::string> all = game->requestWords();
     const std::vector<std::string> words(all.begin() + long(before), all.end());
     EXPECT_TRUE(inOrder(words, c.words)) << testing::PrintToString(words);
+    if (c.guidedWord) {
+        int guided = 0;
+        for (const auto& r : game->requests())
+            if (r.word == c.guidedWord) guided += r.data.value("guide", false) ? 1 : 0;
+        EXPECT_EQ(guided, 1) << c.guidedWord;
+    }
     EXPECT_EQ(marks(), std::vector<int>{c.completeType});
     EXPECT_EQ(player().value("guide", ""), c.progressAfter);
     EXPECT_NE(guideNow().substr(0, 4), std::to_string(c.guide)) << guideNow();
 }
 
 const GuideCase kGuides[] = {
+    {2001, "100000000", {}, {"doGacha", "setGuide"}, 1, "110000000", "doGacha"},
     {2002, "110000000", {}, {"setHeroSet", "setGuide"}, 2, "111000000"},
     {2003, "111000000", {}, {"getBattleScore", "getEmployFriend", "userDoBattle", "finishBattle", "setGuide"}, 3,
      "111100000"},

@@ -61,7 +61,7 @@ protected:
         return p;
     }
     // The session ends (the account logged in elsewhere), the title, the same account again.
-    void relogin() {
+    void relogin(const std::string& name = kName, const std::string& password = kPassword) {
         game->server().scriptFault("heartbeat", devserver::Fault::refuse(4004), 1);
         for (int i = 0; i < 300 && sceneId() != -1; ++i) {
             game->runFor(1);
@@ -76,7 +76,7 @@ protected:
             while (f->getStringLength() > 0)
                 f->deleteBackward();
         }
-        typeLogin(kName, kPassword);
+        typeLogin(name, password);
         run("tap Button_land");
         ASSERT_TRUE(untilLoadingScreen()) << testing::PrintToString(toasts());
         // The home page, or the screen the starting guide's first step has switched to from it.
@@ -88,9 +88,9 @@ protected:
     long long userId = 0;
 
     // The script a player follows through one guide (tests/route/scripts).
-    static std::string scriptOf(int guideId) {
-        std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tests/route/scripts/guide-" + std::to_string(guideId) +
-                         ".txt");
+    static std::string scriptOf(int guideId) { return fileText("tests/route/scripts/guide-" + std::to_string(guideId) + ".txt"); }
+    static std::string fileText(const std::string& relative) {
+        std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/" + relative);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

@@ -24,7 +24,7 @@ struct TestGameOptions {
     // The progress string the local server gives a new account. Past the tutorial battle by default,
     // so that a registration in a test not about the tutorial lands on the home page; a tutorial test
     // asks for "000000000".
-    std::string newPlayerGuide = "100000000";
+    std::string newPlayerGuide = "111111111";
 };
 
 class TestGame {

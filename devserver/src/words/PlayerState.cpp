@@ -396,12 +396,21 @@ void ensureStartingState(const DevServer& server, Account& account, std::int64_t
     Json firstSet = Json::array();
     Json props = Json::object();
     for (std::int64_t id : startingHeroes(server)) {
-        heros[std::to_string(id)] = heroRecord(server, id, 1, 1);
-        firstSet.push_back(id);
+        Json record = heroRecord(server, id, 1, 1);
         // The first piece each hero's grade needs, so that equipping can be tried at once.
         const std::vector<const Json*> grades = heroRows(resTable(server, "json/HeroGradeTable.json"), id);
         const std::int64_t piece = grades.empty() ? 0 : intOf(*grades.front(), "equipment_1", 0);
         if (piece > 0 && goodExists(server, piece)) props[std::to_string(piece)] = Json{{"num", 1}};
+        // The first hero wears the rest of its grade's set: once the guided piece is on, the guided
+        // grade-up can be made.
+        if (firstSet.empty() && !grades.empty())
+            for (int slot = 2; slot <= 6; ++slot) {
+                const std::string key = "equipment_" + std::to_string(slot);
+                const std::int64_t worn = intOf(*grades.front(), key.c_str(), 0);
+                if (worn > 0 && goodExists(server, worn)) record[key] = worn;
+            }
+        heros[std::to_string(id)] = std::move(record);
+        firstSet.push_back(id);
     }
     while (firstSet.size() < 3)
         firstSet.push_back(nullptr);

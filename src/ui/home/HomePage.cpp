@@ -138,8 +138,9 @@ void HomePage::initUI(const SceneValue& notice) {
     scene->addChild(widget_centet_info, 0);
     ui.addBottomMenu(scene.get(), "btnPage");
 
-    // The newest notice, once, when the switch asked for it.
-    if (!notice.isNil() && g_managermail) {
+    // The newest notice, once, when the login's switch asked for it. Only its flag asks: a guide's last
+    // switch home carries whatever its step was given (a hero from the skill pop-up), which is no ask.
+    if (notice.getBool() && g_managermail) {
         const auto& notices = g_managermail->getNoticeList();
         if (!notices.empty()) {
             auto content = MailContent::create();
