@@ -186,6 +186,9 @@ LATER = [
 # scene, not on the button: a button inside a page view or a list is clipped to it, and so would be an
 # arrow added to the button.
 SCREEN_AT = {
+    "chest_extraction_time": (87, 341, 215, 61),
+    "sure": (242, 83, 236, 77),
+    "queding": (133, 202, 195, 60),
     "replace_3": (587, 377, 52, 52),
     "State_bar": (14, 900, 692, 150),
     "present_bt": (512, 460, 176, 120),
@@ -205,15 +208,17 @@ SCREEN_AT = {
 SCREEN_HEIGHT, BOX_HALF_WIDTH, SCREEN_WIDTH = 1280, 220, 720
 
 
-def arrow_at(name):
+def arrow_at(name, text):
     """The arrow above the button pointing down, the text box above the arrow; below both for a button
-    too near the top of the screen, the arrow turned to point up."""
+    too near the top of the screen, the arrow turned to point up. The box is kept inside the screen,
+    as wide as its text (about 30 points a character with its margins)."""
     if name not in SCREEN_AT:
         return dict(arrow_position_type=2, arrow_position_x=40, arrow_position_y=90, text_box_position_x=0,
                     text_box_position_y=260)
     x, y, w, h = SCREEN_AT[name]
     cx = x + w // 2
-    box_x = min(max(cx, BOX_HALF_WIDTH + 10), SCREEN_WIDTH - BOX_HALF_WIDTH - 10)
+    half = max(BOX_HALF_WIDTH, 15 * len(text) + 20)
+    box_x = min(max(cx, half + 10), SCREEN_WIDTH - half - 10)
     if y + h + 260 <= SCREEN_HEIGHT:
         return dict(arrow_position_type=1, arrow_position_x=cx, arrow_position_y=y + h + 5, arrow_rotation=0,
                     text_box_position_x=box_x, text_box_position_y=y + h + 170)
@@ -229,7 +234,7 @@ def later_row(gid, complete, kind, bounds, index, step):
     if step[0] == TIPS:
         r["text"], r["face_type"] = step[1], step[2]
     elif step[0] in (BUTTON, BUTTON_NO_MUST):
-        r.update(button_name=step[1], text=step[2], button_index=step[3] if len(step) > 3 else 1, **arrow_at(step[1]))
+        r.update(button_name=step[1], text=step[2], button_index=step[3] if len(step) > 3 else 1, **arrow_at(step[1], step[2]))
     elif step[0] == PAUSE_TIME:
         r["pause_time"] = step[1]
     elif step[0] == SCENE_STEP:

@@ -21,9 +21,9 @@ struct TestGameOptions {
     double startTime = 1'767'225'600.0; // 2026-01-01 00:00:00 UTC
     int platform = 0;
     float fps = 60;
-    // The progress string the local server gives a new account. Past the tutorial battle by default,
-    // so that a registration in a test not about the tutorial lands on the home page; a tutorial test
-    // asks for "000000000".
+    // The progress string the local server gives a new account. Past every guide by default, so that
+    // a registration in a test not about the tutorial lands on the home page (with the newest notice
+    // over it, which the login fixture closes); a tutorial test asks for where its guide starts.
     std::string newPlayerGuide = "111111111";
 };
 
