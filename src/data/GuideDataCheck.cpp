@@ -74,6 +74,7 @@ const std::vector<GuideScreen>& guideScreens() {
         {"battle list", COMBAT_LEVLE, {"xuanxiaoguan_1.json", kBottomBar}, {"xuanxiaoguan_1_1.json"}},
         {"hire choice", SELECT_Friend, {"xuanduiyou_1.json", kBottomBar}, {"xuanduiyou_1_1.json"}},
         {"team confirmation", ATTACKCONFIRM, {"zhuangbeifangan_1.json", kBottomBar}, {"zhuangbeifangan_1_1.json"}},
+        {"mall", MALL_SCENE, {"mall_1.json", kBottomBar}, {}},
     };
     return screens;
 }
@@ -99,6 +100,11 @@ const std::vector<GuideMove>& guideMoves() {
         {"battle list", {"play_button"}, "hire choice", {}},
         {"hire choice", {"partner_item"}, nullptr, {"employment_popup_huafei.json"}},
         {"hire choice", {"OK", "skip_bt"}, "team confirmation", {}},
+        // A single draw's pop-up, whose chest, once opened, shows the drawn hero's card over it.
+        {"mall",
+         {"chest_extraction_time", "chest_extraction_time_2"},
+         nullptr,
+         {"kaijiangdiaoluo_1.json", "luck_draw_generals_arise_1.json"}},
     };
     return moves;
 }

@@ -57,6 +57,8 @@ const CheckCase kCases[] = {
     {"the hero list's row after the switch to the chapter map", 2003, 3, "State_bar", 1, "is not on the chapter map"},
     {"the third card of the battle list", 2003, 4, "play_button", 3, ""},
     {"the hire pop-up's button on the hire choice", 2003, 5, "OK", 1, "is not on the hire choice"},
+    {"the draw pop-up's OK before the draw", 2001, 2, "queding", 1, "guide 2001 step 2: \"queding\" #1 is not on the mall"},
+    {"the drawn hero's card after the draw", 2001, 3, "sure", 1, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, GuideScreenCheck, testing::ValuesIn(kCases));
