@@ -79,8 +79,9 @@ def row(index, step):
         name, text = step[1], step[2]
         r.update(button_name=name, button_index=1, text=text)
         if name == RIPOSTE:
-            # The riposte's touch area covers the HUD's lower band: the arrow points into its middle.
-            r.update(arrow_position_type=1, arrow_position_x=360, arrow_position_y=330, text_box_position_x=360,
+            # The riposte's touch area covers the HUD's lower band: the arrow points into it, between the
+            # defence and attack buttons.
+            r.update(arrow_position_type=1, arrow_position_x=360, arrow_position_y=200, text_box_position_x=360,
                      text_box_position_y=560)
         else:
             at = ON_NODE[name]
