@@ -200,13 +200,20 @@ SCREEN_AT = {
     "battle_bt": (240, 215, 240, 90),
     "Button_Wp_01": (32, 1030, 96, 96),
     "equipment_Buttones": (250, 274, 220, 72),
-    "hero_upgrade_Weaponry": (560, 560, 140, 70),
-    "OK_down_rank": (260, 300, 200, 72),
+    "hero_upgrade_Weaponry": (461, 724, 198, 59),
+    "OK_down_rank": (283, 263, 154, 59),
     "icon_skill1_Wp": (65, 233, 110, 110),
     "skill_up_Button": (140, 264, 200, 72),
     "jy_elite_bt": (545, 1068, 150, 64),
 }
 SCREEN_HEIGHT, BOX_HALF_WIDTH, SCREEN_WIDTH = 1280, 220, 720
+# Buttons whose arrow and box go below them: above, they would cover what the player is reading (the
+# grade-up result's new skill).
+BELOW = {"OK_down_rank"}
+# Buttons whose arrow and box hang on the button itself: an optional step's arrow sits low among its
+# parent's children, so on the scene it would be drawn under the pop-up the button stands in; on the
+# button it is drawn with it, and the pop-up's own clearing of the arrow finds it.
+ON_BUTTON = {"skill_up_Button"}
 
 
 def arrow_at(name, text):
@@ -220,6 +227,12 @@ def arrow_at(name, text):
     cx = x + w // 2
     half = max(BOX_HALF_WIDTH, 15 * len(text) + 20)
     box_x = min(max(cx, half + 10), SCREEN_WIDTH - half - 10)
+    if name in ON_BUTTON:
+        return dict(arrow_position_type=2, arrow_position_x=w // 2, arrow_position_y=h + 5, arrow_rotation=0,
+                    text_box_position_x=box_x - x, text_box_position_y=h + 170)
+    if name in BELOW:
+        return dict(arrow_position_type=1, arrow_position_x=cx, arrow_position_y=y - 5, arrow_rotation=180,
+                    text_box_position_x=box_x, text_box_position_y=y - 100)
     if y + h + 260 <= SCREEN_HEIGHT:
         return dict(arrow_position_type=1, arrow_position_x=cx, arrow_position_y=y + h + 5, arrow_rotation=0,
                     text_box_position_x=box_x, text_box_position_y=y + h + 170)
