@@ -91,9 +91,9 @@ def veil():
 
 
 def prompt():
-    s = Svg(260, 90)
-    s.rect(4, 4, 252, 82, rx=40, fill="#000000", stroke=GOLD[0], width=3, opacity="0.75")
-    s.text(130, 58, "点击开启宝箱", 30, "#fff3c0", stroke=OUTLINE, width=3)
+    s = Svg(220, 80)
+    s.rect(4, 4, 212, 72, rx=34, fill="#000000", stroke=GOLD[0], width=3, opacity="0.75")
+    s.text(110, 52, "点击开启宝箱", 27, "#fff3c0", stroke=OUTLINE, width=3)
     return s
 
 
@@ -249,9 +249,11 @@ def descriptors():
         armature("gold_gacha_wait", 40, True, {"chest": shake}),
         opening("wood_gacha_open"),
         opening("gold_gacha_open"),
-        armature("dianjidakaibaoxiang", 40, True, {"prompt": [key(0, y=-160), key(40, y=-160)],
-                                                   "hand": [key(0, x=90, y=-60), key(20, x=90, y=-44),
-                                                            key(40, x=90, y=-60)]}),
+        # Played at the centre of the screen while the chest waits 340 points above it (the popup's
+        # layout): the words stand left of the chest, the hand taps on it.
+        armature("dianjidakaibaoxiang", 40, True, {"prompt": [key(0, x=-240, y=340), key(40, x=-240, y=340)],
+                                                   "hand": [key(0, x=50, y=270), key(20, x=50, y=286),
+                                                            key(40, x=50, y=270)]}),
         armature("baoxiang_beijingguang", 120, True, {"rays": [key(0), key(120, rotation=360)]}),
     ]
     return [("%s/%s/%s.ExportJson" % (A, d["name"], d["name"]), d) for d in items]
