@@ -284,8 +284,9 @@ set_tests_properties(velmora.revive_refused_against_devserver PROPERTIES TIMEOUT
 
 # The mall and its lucky draw as a player uses them: the client headless against velmora-devserver on a prepared
 # state (tests/mall/data/mall-state.json); then the server's state holds the draws, the drawn hero, the ten-draw's
-# gold and the claimed lottery task.
+# gold and the claimed lottery task. The server's clock stands at 08:00 of its day (China time): inside a meal
+# window (12-14, 18-20) the claimable meal would be the task screen's first row, where the run reads the lottery's.
 velmora_devserver_script_test(velmora.mall_against_devserver ${CMAKE_CURRENT_SOURCE_DIR}/mall/data/mall.txt
                               --state ${CMAKE_CURRENT_SOURCE_DIR}/mall/data/mall-state.json
-                              --check ${CMAKE_CURRENT_SOURCE_DIR}/mall/data/mall-check.py)
+                              --check ${CMAKE_CURRENT_SOURCE_DIR}/mall/data/mall-check.py --now 1798329600)
 set_tests_properties(velmora.mall_against_devserver PROPERTIES TIMEOUT 120)

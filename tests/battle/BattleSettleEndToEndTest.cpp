@@ -100,10 +100,16 @@ TEST_F(BattleSettleEndToEndTest, AWonBattleThatGrantsTheDragonLeadsToItsBattleAn
     ASSERT_TRUE(framesUntil([&] { return sceneIs(g_enum_scene_id::NBBOSS_ENTER_SCENE); }, 600))
         << GameGlobal::getInstance().getCurrentSceneId() << " " << game->runner().findTopmost("settlement_nextpage", true);
     run("wait 2.6");
-    const size_t before = game->requests().size();
+    // The heartbeat keeps its own minute whatever the screens do: it is no request of the dragon's start.
+    auto gameWords = [&] {
+        auto words = game->requestWords();
+        words.erase(std::remove(words.begin(), words.end(), "heartbeat"), words.end());
+        return words;
+    };
+    const auto before = gameWords();
     run("tap OK_long_1");
     ASSERT_TRUE(framesUntil([&] { return battle() != nullptr; }, 600));
-    EXPECT_EQ(game->requests().size(), before);
+    EXPECT_EQ(gameWords(), before);
     run("autofight on");
     // A lost dragon battle offers the revive, lets its count run out, then waits on the defeat panel's back.
     ASSERT_TRUE(framesUntil(

@@ -200,9 +200,9 @@ TEST_F(LoginFlowTest, TheHeartbeatComesAMinuteAfterTheLoadAndItsReplyReachesMail
 TEST_F(LoginFlowTest, AHeartbeatRefusedWithALoginElsewhereLogsOutCleansUpAndShowsTheTitle) {
     registerAndEnter("beat02", "pass02");
     game->server().scriptFault("heartbeat", devserver::Fault::refuse(4004), 1);
-    game->runFor(60.5);
-    settle();
-    EXPECT_THAT(toasts(), Contains("该账号已在别处登录，你将退出登录"));
+    // Every frame is looked at: while the refusal is awaited on a loaded machine, frames go on, and the
+    // toast's two seconds can be over by the time the reply has been waited for.
+    EXPECT_EQ(watch(60.5, "该账号已在别处登录，你将退出登录").toasts, 1);
     // The clean-up ran at once.
     EXPECT_EQ(g_managerweapon, nullptr);
     EXPECT_EQ(g_manageruserdata, nullptr);
