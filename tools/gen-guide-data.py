@@ -220,9 +220,6 @@ def arrow_at(name, text):
     """The arrow above the button pointing down, the text box above the arrow; below both for a button
     too near the top of the screen, the arrow turned to point up. The box is kept inside the screen,
     as wide as its text (about 30 points a character with its margins)."""
-    if name not in SCREEN_AT:
-        return dict(arrow_position_type=2, arrow_position_x=40, arrow_position_y=90, text_box_position_x=0,
-                    text_box_position_y=260)
     x, y, w, h = SCREEN_AT[name]
     cx = x + w // 2
     half = max(BOX_HALF_WIDTH, 15 * len(text) + 20)

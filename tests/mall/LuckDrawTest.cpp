@@ -39,9 +39,7 @@ TEST_F(MallTest, EachDrawKindSendsItsBodyWithAndWithoutARunningGuide) {
         SCOPED_TRACE(std::string(c.button) + (c.guide ? " guided" : ""));
         guide().doing = c.guide;
         changeAccount([](Json& p) { p["gacha"] = Json::object(); });
-        freeState(0, 0, 5, 0);
-        wallet(1'000'000, 100'000);
-        openMall();
+        openMallPaying();
         tap(find(c.button));
         openChest();
         const auto sent = game->server().receivedRequests();
@@ -127,9 +125,7 @@ TEST_F(MallTest, AnOwnedHeroTheRosterLacksShowsAsTheTablesBuildItAndIsNotAdded) 
 }
 
 TEST_F(MallTest, MoreAwardsThanSlotsAreAllGrantedAndTenRevealed) {
-    freeState(0, 0, 5, 0);
-    wallet(1'000'000, 100'000);
-    openMall();
+    openMallPaying();
     tap(find("chest_selected_ten_times"));
     auto popup = draw();
     ASSERT_TRUE(popup);
@@ -146,9 +142,7 @@ TEST_F(MallTest, MoreAwardsThanSlotsAreAllGrantedAndTenRevealed) {
 
 TEST_F(MallTest, ASingleDrawCountsOneATenDrawTenAndARefusalNothing) {
     auto& tasks = countTasks();
-    freeState(0, 0, 5, 0);
-    wallet(1'000'000, 100'000);
-    openMall();
+    openMallPaying();
     tap(find("chest_extraction_time"));
     openChest();
     EXPECT_EQ(tasks.counted[g_enum_n_finish_task_type::LOTTERY], 1);
@@ -169,9 +163,7 @@ TEST_F(MallTest, ASingleDrawCountsOneATenDrawTenAndARefusalNothing) {
 }
 
 TEST_F(MallTest, TenGoodsAreRevealedOneAfterAnotherIn2275Milliseconds) {
-    freeState(0, 0, 5, 0);
-    wallet(1'000'000, 100'000);
-    openMall();
+    openMallPaying();
     tap(find("chest_selected_ten_times"));
     auto popup = draw();
     ASSERT_TRUE(popup);
@@ -199,9 +191,7 @@ TEST_F(MallTest, TenGoodsAreRevealedOneAfterAnotherIn2275Milliseconds) {
 }
 
 TEST_F(MallTest, AHeroHoldsTheChainUntilItsCardIsConfirmed) {
-    freeState(0, 0, 5, 0);
-    wallet(1'000'000, 100'000);
-    openMall();
+    openMallPaying();
     tap(find("chest_selected_ten_times_1"));
     auto popup = draw();
     ASSERT_TRUE(popup);
@@ -243,9 +233,7 @@ TEST_F(MallTest, ASingleHeroCardTellsTheGuideAndOkTellsItWithTheMall) {
 
 TEST_F(MallTest, LeavingTheMallDuringATenRevealKeepsEveryAward) {
     auto& tasks = countTasks();
-    freeState(0, 0, 5, 0);
-    wallet(1'000'000, 100'000);
-    openMall();
+    openMallPaying();
     tap(find("chest_selected_ten_times"));
     openChest();
     game->runFor(0.1);
@@ -259,9 +247,7 @@ TEST_F(MallTest, LeavingTheMallDuringATenRevealKeepsEveryAward) {
 }
 
 TEST_F(MallTest, AReplyAfterTheMallHasGoneIsStillGranted) {
-    freeState(0, 0, 5, 0);
-    wallet(1'000'000, 100'000);
-    openMall();
+    openMallPaying();
     tap(find("chest_selected_ten_times"));
     game->server().scriptFault("doGacha", devserver::Fault::hold(), 1);
     tap(draw()->find("baoxiang"));
@@ -294,9 +280,7 @@ TEST_F(MallTest, DrawingOnceMoreAfterTheDaysLastFreeDrawAsksForGold) {
 }
 
 TEST_F(MallTest, DrawAgainOpensANewPopupForTheSameChest) {
-    freeState(0, 0, 5, 0);
-    wallet(1'000'000, 100'000);
-    openMall();
+    openMallPaying();
     tap(find("chest_extraction_time_2"));
     openChest();
     game->runFor(4);

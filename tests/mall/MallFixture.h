@@ -40,6 +40,12 @@ protected:
         UserData::getInstance().setMaxLuckdrawCount(allowed);
         g_manageruserdata->setWingLuckDrawStartTime(goldTimer);
     }
+    // No free draw left today and plenty of both currencies: every draw is paid and affordable.
+    void openMallPaying() {
+        freeState(0, 0, 5, 0);
+        wallet(1'000'000, 100'000);
+        openMall();
+    }
     // Both currencies, here and on the server.
     void wallet(long long gold, long long money) {
         UserData::getInstance().setUserGold(gold);

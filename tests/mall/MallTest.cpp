@@ -150,9 +150,7 @@ TEST_F(MallTest, ADoubleTapOnADrawButtonOpensOnePopupAndSendsOneDraw) {
     for (const char* button :
          {"chest_extraction_time", "chest_selected_ten_times", "chest_extraction_time_2", "chest_selected_ten_times_1"}) {
         SCOPED_TRACE(button);
-        freeState(0, 0, 5, 0);
-        wallet(1'000'000, 100'000);
-        openMall();
+        openMallPaying();
         const int before = requestsOf("doGacha");
         tap(find(button));
         tap(find(button));
@@ -167,9 +165,7 @@ TEST_F(MallTest, ADoubleTapOnADrawButtonOpensOnePopupAndSendsOneDraw) {
 }
 
 TEST_F(MallTest, APressAfterThePopupClosedOpensANewOneAtOnce) {
-    freeState(0, 0, 5, 0);
-    wallet(1'000'000, 100'000);
-    openMall();
+    openMallPaying();
     tap(find("chest_selected_ten_times"));
     auto first = draw();
     ASSERT_TRUE(first);

@@ -44,13 +44,17 @@ protected:
     // page, whose switch starts that guide.
     void startAt(const std::string& guide, const std::function<void(Json&)>& change = {}) {
         registerAndEnter(kName, kPassword);
-        const Json& id = UserData::getInstance().getUserId();
-        userId = id.is_number() ? id.get<long long>() : std::stoll(id.get<std::string>());
+        keepUserId();
         changePlayer([&](Json& p) {
             p["guide"] = guide;
             if (change) change(p);
         });
         relogin();
+    }
+    // The logged-in player's id, for the server-side helpers below.
+    void keepUserId() {
+        const Json& id = UserData::getInstance().getUserId();
+        userId = id.is_number() ? id.get<long long>() : std::stoll(id.get<std::string>());
     }
     void changePlayer(const std::function<void(Json&)>& change) {
         game->server().updateAccount(userId, [&](devserver::Account& a) { change(a.player); });

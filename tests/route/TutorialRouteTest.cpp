@@ -5,6 +5,8 @@
 // its order, the screens' requests, the server's progress string, and the next login.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "RouteFixture.h"
 
 namespace route_test {
@@ -22,18 +24,13 @@ protected:
                                        << "; touchable: " << touchable()
                                        << "; toasts: " << testing::PrintToString(toasts());
     }
-    std::string serverProgress() {
-        std::string progress;
-        game->server().updateAccount(userId, [&](devserver::Account& a) { progress = a.player.value("guide", ""); });
-        return progress;
-    }
+    std::string serverProgress() { return player().value("guide", ""); }
 };
 
 TEST_F(TutorialRoute, ANewPlayerIsLedThroughEveryGuideInOrderAndComesBackToTheNotice) {
     // The tutorial's script registers "guide01" and plays guide 1001 until the mall's guide has begun.
     play(fileText("tests/guide/data/tutorial.txt"), "the tutorial battle");
-    const Json& id = UserData::getInstance().getUserId();
-    userId = id.is_number() ? id.get<long long>() : std::stoll(id.get<std::string>());
+    keepUserId();
     EXPECT_EQ(serverProgress(), "100000000");
 
     struct Stage {
@@ -63,22 +60,18 @@ TEST_F(TutorialRoute, ANewPlayerIsLedThroughEveryGuideInOrderAndComesBackToTheNo
     EXPECT_EQ(guideNow(), "none");
     EXPECT_EQ(marks(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 8, 7}));
 
-    // The screens' own requests, in the order the guides make them.
-    EXPECT_THAT(game->requestWords(),
-                testing::IsSupersetOf({"doGacha", "setHeroSet", "getBattleScore", "getEmployFriend", "userDoBattle",
-                                       "finishBattle", "equipHero", "upHeroGrade", "upHeroLevel", "upHeroSkill"}));
-    int guidedDraws = 0, draws = 0;
+    // The screens' own requests.
+    const auto words = game->requestWords();
+    EXPECT_THAT(words, testing::IsSupersetOf({"doGacha", "setHeroSet", "getBattleScore", "getEmployFriend",
+                                              "userDoBattle", "finishBattle", "equipHero", "upHeroGrade",
+                                              "upHeroLevel", "upHeroSkill"}));
+    EXPECT_EQ(std::count(words.begin(), words.end(), "doGacha"), 1);
+    EXPECT_EQ(std::count(words.begin(), words.end(), "finishBattle"), 3)
+        << "two guided battles and the one that opens the elite campaign; the tutorial reports none";
     for (const auto& r : game->requests())
         if (r.word == "doGacha") {
-            ++draws;
-            guidedDraws += r.data.value("guide", false) ? 1 : 0;
+            EXPECT_TRUE(r.data.value("guide", false)) << "the guided draw says so";
         }
-    EXPECT_EQ(draws, 1);
-    EXPECT_EQ(guidedDraws, 1) << "the guided draw says so";
-    int wins = 0;
-    for (const auto& r : game->requests())
-        wins += r.word == "finishBattle";
-    EXPECT_EQ(wins, 3) << "two guided battles and the one that opens the elite campaign; the tutorial reports none";
 
     // The next login: the home page with its newest notice, and no guide.
     relogin("guide01", "pass1234");

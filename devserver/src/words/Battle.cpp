@@ -31,12 +31,6 @@ constexpr std::int64_t kEliteChallengesADay = 3;
 constexpr std::int64_t kNoNextBattle = 999999999;
 constexpr int kSets = 5;
 
-std::int64_t intOr(const Json& object, const char* key, std::int64_t fallback) {
-    if (!object.is_object()) return fallback;
-    auto it = object.find(key);
-    return it == object.end() ? fallback : wholeNumber(*it, fallback);
-}
-
 // The battle ids of one difficulty, ascending.
 std::vector<std::int64_t> battleIds(const Json& battles, bool elite) {
     std::vector<std::int64_t> ids;
@@ -138,14 +132,6 @@ Hire findHire(RequestContext& c) {
     return hire;
 }
 
-// A number every run agrees on, of the record id, the row and the prop's place.
-std::uint64_t mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-
 // The monsters of a battle in table order, each with its drops: a boss row always drops its
 // first prop; every other prop of a row drops when the mix of (record id, row, place) is even.
 Json monstersWithDrops(const Json& rows, std::int64_t recordId) {
@@ -160,10 +146,9 @@ Json monstersWithDrops(const Json& rows, std::int64_t recordId) {
             const std::string key = "prop_" + std::to_string(k);
             const std::int64_t good = intOr(r, key.c_str(), 0);
             if (good <= 0) continue;
-            const bool drops = (boss && k == 1) ||
-                               mix(static_cast<std::uint64_t>(recordId) * 1000003ULL + row * 16ULL + std::uint64_t(k)) %
-                                       2 ==
-                                   0;
+            const std::uint64_t place =
+                static_cast<std::uint64_t>(recordId) * 1000003ULL + row * 16ULL + std::uint64_t(k);
+            const bool drops = (boss && k == 1) || splitMix(place) % 2 == 0;
             if (drops) props.push_back(good);
         }
         monsters.push_back(Json{{"id", intOr(r, "monster_id", 0)}, {"props", std::move(props)}});

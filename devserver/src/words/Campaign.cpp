@@ -24,12 +24,6 @@ constexpr int kCodeResetsUsedUp = 9007;   // "精英关卡挑战次数超过最�
 constexpr std::int64_t kResetsADay = 14;
 constexpr std::int64_t kNoNextBattle = 999999999;
 
-std::int64_t intOr(const Json& object, const char* key, std::int64_t fallback) {
-    if (!object.is_object()) return fallback;
-    auto it = object.find(key);
-    return it == object.end() ? fallback : wholeNumber(*it, fallback);
-}
-
 // The battle after `cleared` among the battles of one difficulty (0: none cleared, the first).
 std::int64_t nextOf(const Json& battles, bool elite, std::int64_t cleared) {
     std::vector<std::int64_t> ids;

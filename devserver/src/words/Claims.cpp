@@ -39,10 +39,6 @@ constexpr int kCodeRedeemKindUsed = 9002;  // "您已经使用过该类型的兑
 // Achievement kinds whose goal is a state of the account rather than a count.
 constexpr std::int64_t kAchLevel = 1, kAchHeroCount = 2, kAchRisingStar = 4, kAchNormal = 5, kAchElite = 6;
 
-std::int64_t intOr(const Json& object, const char* key, std::int64_t fallback) {
-    return intField(object, key).value_or(fallback);
-}
-
 const Json& arrayOr(const Json& value) {
     static const Json empty = Json::array();
     return value.is_array() ? value : empty;
@@ -67,17 +63,17 @@ Json getDailyAward(RequestContext& c) {
     const Json* row = nullptr;
     if (taskId)
         for (const Json* r : dailyTaskRows(c.server, player))
-            if (intOr(*r, "id", 0) == *taskId) row = r;
+            if (numOr(*r, "id", 0) == *taskId) row = r;
     if (!row) return errorReply(kCodeNoSuchTask);
     if (taskClaimedToday(player, *taskId, c.now)) return errorReply(kCodeTaskClaimed);
-    if (intOr(*row, "type", 0) == kMealKind) {
+    if (numOr(*row, "type", 0) == kMealKind) {
         if (!insideMealWindow(row->value("window", Json()), c.now)) return errorReply(kCodeMealOutOfWindow);
-    } else if (taskProgress(player, *taskId, c.now) < intOr(*row, "sum", 1)) {
+    } else if (taskProgress(player, *taskId, c.now) < numOr(*row, "sum", 1)) {
         return errorReply(kCodeTaskNotFinished);
     }
     const Json reward = row->value("reward", Json::object());
-    grantReward(c.server, player, intOr(reward, "gold", 0), intOr(reward, "money", 0), intOr(reward, "exp", 0),
-                intOr(reward, "stamina", 0), reward.value("prop", Json::array()));
+    grantReward(c.server, player, numOr(reward, "gold", 0), numOr(reward, "money", 0), numOr(reward, "exp", 0),
+                numOr(reward, "stamina", 0), reward.value("prop", Json::array()));
     markTaskClaimed(player, *taskId, c.now);
     return Json::object();
 }
@@ -88,24 +84,24 @@ Json getDailyAward(RequestContext& c) {
 std::vector<const Json*> chainOf(const Json& table, std::int64_t kind) {
     std::vector<const Json*> rows;
     for (const Json& row : arrayOr(table))
-        if (intOr(row, "type", 0) == kind && intOr(row, "id", 0) > 0) rows.push_back(&row);
+        if (numOr(row, "type", 0) == kind && numOr(row, "id", 0) > 0) rows.push_back(&row);
     return rows;
 }
 
 bool achievementFinished(const Json& row, const Json& player, std::int64_t progress) {
-    const std::int64_t target = intOr(row, "conditions_1", 1);
-    switch (intOr(row, "type", 0)) {
+    const std::int64_t target = numOr(row, "conditions_1", 1);
+    switch (numOr(row, "type", 0)) {
     case kAchLevel:
-        return intOr(player, "level", 1) >= target;
+        return numOr(player, "level", 1) >= target;
     case kAchHeroCount: {
         auto heros = player.find("heros");
         const std::int64_t owned = heros != player.end() && heros->is_object() ? std::int64_t(heros->size()) : 0;
         return owned >= target;
     }
     case kAchNormal:
-        return intOr(player, "top_battle", 0) >= target;
+        return numOr(player, "top_battle", 0) >= target;
     case kAchElite:
-        return intOr(player, "top_extra", 0) >= target;
+        return numOr(player, "top_extra", 0) >= target;
     default:
         return progress >= target;
     }
@@ -117,32 +113,32 @@ Json getAchievementAward(RequestContext& c) {
     const Json* row = nullptr;
     if (id)
         for (const Json& r : arrayOr(table))
-            if (intOr(r, "id", 0) == *id) row = &r;
+            if (numOr(r, "id", 0) == *id) row = &r;
     if (!row) return errorReply(kCodeNoSuchAchievement);
     Json& player = c.account->player;
     if (listHas(player.value("achievementsClaimed", Json()), *id)) return errorReply(kCodeAchievementClaimed);
     Json& open = objectMember(player, "achievements");
     const std::string key = std::to_string(*id);
     if (!open.contains(key)) return errorReply(kCodeAchievementNotOpen);
-    const std::int64_t progress = intOr(open, key.c_str(), 0);
+    const std::int64_t progress = numOr(open, key.c_str(), 0);
     if (!achievementFinished(*row, player, progress)) return errorReply(kCodeAchievementUnfinished);
 
     Json goods = Json::array();
     for (int k = 1; k <= 3; ++k) {
-        const std::int64_t good = intOr(*row, ("prop_id_" + std::to_string(k)).c_str(), 0);
-        const std::int64_t num = intOr(*row, ("prop_num_" + std::to_string(k)).c_str(), 0);
+        const std::int64_t good = numOr(*row, ("prop_id_" + std::to_string(k)).c_str(), 0);
+        const std::int64_t num = numOr(*row, ("prop_num_" + std::to_string(k)).c_str(), 0);
         if (good > 0 && num > 0) goods.push_back(Json{{"id", good}, {"num", num}});
     }
-    grantReward(c.server, player, intOr(*row, "gold", 0), intOr(*row, "money", 0), intOr(*row, "exp", 0), 0, goods);
+    grantReward(c.server, player, numOr(*row, "gold", 0), numOr(*row, "money", 0), numOr(*row, "exp", 0), 0, goods);
     open.erase(key);
     arrayMember(player, "achievementsClaimed").push_back(*id);
 
     // The next link of the chain opens; the star-up count carries over to it, the other kinds start afresh.
-    const std::int64_t kind = intOr(*row, "type", 0);
+    const std::int64_t kind = numOr(*row, "type", 0);
     const std::vector<const Json*> chain = chainOf(table, kind);
     std::int64_t nextId = 0;
     for (std::size_t i = 0; i + 1 < chain.size(); ++i)
-        if (chain[i] == row) nextId = intOr(*chain[i + 1], "id", 0);
+        if (chain[i] == row) nextId = numOr(*chain[i + 1], "id", 0);
     const std::int64_t nextProgress = nextId != 0 && kind == kAchRisingStar ? progress : 0;
     if (nextId != 0) open[std::to_string(nextId)] = nextProgress;
     return Json{{"achievement_id", nextId}, {"completeNum", nextProgress}};
@@ -154,7 +150,7 @@ Json* mailOf(Json& player, const Json& data) {
     const std::optional<std::int64_t> id = intField(data, "emailId");
     if (!id) return nullptr;
     for (Json& mail : arrayMember(player, "mails"))
-        if (mail.is_object() && intOr(mail, "id", 0) == *id) return &mail;
+        if (mail.is_object() && numOr(mail, "id", 0) == *id) return &mail;
     return nullptr;
 }
 
@@ -170,8 +166,8 @@ Json doEmailAnnex(RequestContext& c) {
     if (!mail) return errorReply(kCodeNoSuchMail);
     if (mail->value("claimed", false)) return errorReply(kCodeMailClaimed);
     const Json goods = mail->value("prop", Json::array());
-    const std::int64_t gold = intOr(*mail, "gold", 0);
-    const std::int64_t money = intOr(*mail, "money", 0);
+    const std::int64_t gold = numOr(*mail, "gold", 0);
+    const std::int64_t money = numOr(*mail, "money", 0);
     if (gold <= 0 && money <= 0 && arrayOr(goods).empty()) return errorReply(kCodeMailWithoutAnnex);
     (*mail)["status"] = 1;
     (*mail)["claimed"] = true;
@@ -198,10 +194,10 @@ Json redeemACode(RequestContext& c) {
     Json props = Json::array();
     const Json awarded = award.value("props", Json());
     for (const Json& good : arrayOr(awarded))
-        if (intOr(good, "id", 0) > 0 && intOr(good, "num", 0) > 0)
-            props.push_back(Json{{"id", intOr(good, "id", 0)}, {"num", intOr(good, "num", 0)}});
-    const std::int64_t gold = std::max<std::int64_t>(0, intOr(award, "gold", 0));
-    const std::int64_t money = std::max<std::int64_t>(0, intOr(award, "money", 0));
+        if (numOr(good, "id", 0) > 0 && numOr(good, "num", 0) > 0)
+            props.push_back(Json{{"id", numOr(good, "id", 0)}, {"num", numOr(good, "num", 0)}});
+    const std::int64_t gold = std::max<std::int64_t>(0, numOr(award, "gold", 0));
+    const std::int64_t money = std::max<std::int64_t>(0, numOr(award, "money", 0));
     grantReward(c.server, player, gold, money, 0, 0, props);
     arrayMember(redeemed, "codes").push_back(code);
     arrayMember(redeemed, "kinds").push_back(kind);

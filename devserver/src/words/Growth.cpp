@@ -37,10 +37,6 @@ const char* const kStats[] = {"ap", "dp", "hp", "violence", "health_recover", "m
 const char* const kGradeKeys[] = {"white", "green", "green1", "blue", "blue1", "blue2",
                                   "purple", "purple1", "purple2", "purple3", "orange"};
 
-std::int64_t intOr(const Json& object, const char* key, std::int64_t fallback) {
-    return intField(object, key).value_or(fallback);
-}
-
 double numberOr(const Json& object, const char* key, double fallback) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_number()) return fallback;
@@ -58,7 +54,7 @@ std::vector<const Json*> heroRows(const Json& table, std::int64_t heroId) {
     std::vector<const Json*> rows;
     if (!table.is_array()) return rows;
     for (const Json& row : table)
-        if (row.is_object() && intOr(row, "heroid", -1) == heroId) rows.push_back(&row);
+        if (row.is_object() && numOr(row, "heroid", -1) == heroId) rows.push_back(&row);
     return rows;
 }
 
@@ -81,7 +77,7 @@ std::int64_t heldOf(const Json& player, const std::string& goodId) {
     if (props == player.end() || !props->is_object()) return 0;
     auto good = props->find(goodId);
     if (good == props->end() || !good->is_object()) return 0;
-    return intOr(*good, "num", 0);
+    return numOr(*good, "num", 0);
 }
 
 void take(Json& player, const std::string& goodId, std::int64_t n) {
@@ -95,13 +91,13 @@ void take(Json& player, const std::string& goodId, std::int64_t n) {
 
 // The record's stats from its grade, star, level and worn pieces.
 void restat(const DevServer& server, Json& record) {
-    const std::int64_t heroId = intOr(record, "heroid", 0);
+    const std::int64_t heroId = numOr(record, "heroid", 0);
     const std::vector<const Json*> grades = heroRows(resTable(server, "json/HeroGradeTable.json"), heroId);
     const std::vector<const Json*> growth = heroRows(resTable(server, "json/HeroGrowupTable.json"), heroId);
     const Json empty = Json::object();
     const int grade = gradeOf(record);
-    const std::int64_t star = intOr(record, "star", 1);
-    std::int64_t level = intOr(record, "level", 1);
+    const std::int64_t star = numOr(record, "star", 1);
+    std::int64_t level = numOr(record, "level", 1);
     if (level == 0) level = 70;
     const Json& row = grade >= 1 && std::size_t(grade) <= grades.size() ? *grades[std::size_t(grade - 1)] : empty;
     const Json& grow = star >= 1 && std::size_t(star) <= growth.size() ? *growth[std::size_t(star - 1)] : empty;
@@ -114,7 +110,7 @@ void restat(const DevServer& server, Json& record) {
     value["dp"] += steps * numberOr(grow, "k_dp", 0);
     const Json& pieces = resTable(server, "json/AllEquipments.json");
     for (int slot = 1; slot <= kSlots; ++slot) {
-        const std::int64_t piece = intOr(record, ("equipment_" + std::to_string(slot)).c_str(), 0);
+        const std::int64_t piece = numOr(record, ("equipment_" + std::to_string(slot)).c_str(), 0);
         if (piece == 0) continue;
         if (const Json* p = rowOf(pieces, std::to_string(piece)))
             for (const char* stat : kStats)
@@ -137,9 +133,9 @@ void countAchievement(const DevServer& server, Json& player, std::int64_t kind, 
     const Json& table = resTable(server, "json/achievement_info.json");
     if (!table.is_array()) return;
     for (const Json& row : table) {
-        if (!row.is_object() || intOr(row, "type", 0) != kind) continue;
-        if (kind == kAchAdvanced && intOr(row, "conditions_2", 0) != grade) continue;
-        const std::string id = std::to_string(intOr(row, "id", 0));
+        if (!row.is_object() || numOr(row, "type", 0) != kind) continue;
+        if (kind == kAchAdvanced && numOr(row, "conditions_2", 0) != grade) continue;
+        const std::string id = std::to_string(numOr(row, "id", 0));
         if (!open.contains(id)) continue;
         open[id] = addClamped(wholeNumber(open[id], 0), 1);
         return;
@@ -151,15 +147,15 @@ Json upHeroStar(RequestContext& c) {
     if (!heroId) return errorReply(kCodeMalformedRequest);
     Json* hero = ownedHero(c, *heroId);
     if (!hero) return errorReply(kCodeNoSuchHero);
-    const std::int64_t star = intOr(*hero, "star", 1);
+    const std::int64_t star = numOr(*hero, "star", 1);
     if (star >= kTopStar) return errorReply(kCodeTopStar);
     const Json* row = rowOf(resTable(c.server, "json/AllHeros.json"), std::to_string(*heroId));
     const Json& stars = resTable(c.server, "json/HeroStarUpTable.json");
     std::int64_t need = 0;
     if (stars.is_array())
         for (const Json& r : stars)
-            if (r.is_object() && intOr(r, "star", 0) == star) need = intOr(r, "soul_num", 0);
-    const std::string soul = std::to_string(row ? intOr(*row, "soul", 0) : 0);
+            if (r.is_object() && numOr(r, "star", 0) == star) need = numOr(r, "soul_num", 0);
+    const std::string soul = std::to_string(row ? numOr(*row, "soul", 0) : 0);
     Json& player = c.account->player;
     if (heldOf(player, soul) < need) return errorReply(kCodeTooFewSouls);
     take(player, soul, need);
@@ -181,7 +177,7 @@ Json upHeroGrade(RequestContext& c) {
     const Json& row = *grades[std::size_t(grade - 1)];
     for (int slot = 1; slot <= kSlots; ++slot) {
         const std::string key = "equipment_" + std::to_string(slot);
-        if (intOr(row, key.c_str(), 0) != 0 && intOr(*hero, key.c_str(), 0) == 0) return errorReply(kCodeIncomplete);
+        if (numOr(row, key.c_str(), 0) != 0 && numOr(*hero, key.c_str(), 0) == 0) return errorReply(kCodeIncomplete);
     }
     const Json& next = *grades[std::size_t(grade)];
     auto key = next.find("grade");
@@ -210,7 +206,7 @@ Json upHeroLevel(RequestContext& c) {
         const std::string propid = id != entry.end() && id->is_string() ? id->get<std::string>() : "";
         const Json* item = rowOf(items, propid);
         if (!item || item->value("type", "") != "exp") return errorReply(kCodeNotAnItem);
-        const std::int64_t num = intOr(entry, "num", 0);
+        const std::int64_t num = numOr(entry, "num", 0);
         if (num < 1) return errorReply(kCodeTooFewItems);
         uses[propid] = addClamped(uses[propid], num);
         if (heldOf(player, propid) < uses[propid]) return errorReply(kCodeTooFewItems);
@@ -221,13 +217,13 @@ Json upHeroLevel(RequestContext& c) {
     const std::int64_t lastLevel = levels.is_array() ? std::int64_t(levels.size()) : 0;
     auto need = [&](std::int64_t level) -> std::int64_t {
         if (level < 1 || level > lastLevel) return 0;
-        return intOr(levels[std::size_t(level - 1)], "exp", 0);
+        return numOr(levels[std::size_t(level - 1)], "exp", 0);
     };
     std::int64_t heroCap = lastLevel;
     const Json& playerLevels = resTable(c.server, "json/PlayerLevelUpTable.json");
-    const std::int64_t playerLevel = intOr(player, "level", 1);
+    const std::int64_t playerLevel = numOr(player, "level", 1);
     if (playerLevels.is_array() && playerLevel >= 1 && std::size_t(playerLevel) <= playerLevels.size())
-        heroCap = intOr(playerLevels[std::size_t(playerLevel - 1)], "hero_level_limit", lastLevel);
+        heroCap = numOr(playerLevels[std::size_t(playerLevel - 1)], "hero_level_limit", lastLevel);
     // As the client tests it: a level above a cap, or at one with a full bar, takes no more;
     // a level whose need is 0 (or that the table lacks) holds like a cap.
     auto blocked = [&](std::int64_t e, std::int64_t l) {
@@ -237,9 +233,9 @@ Json upHeroLevel(RequestContext& c) {
     };
     auto atCap = [&](std::int64_t l) { return l >= heroCap || l >= lastLevel || need(l) <= 0; };
 
-    std::int64_t level = intOr(*hero, "level", 1);
+    std::int64_t level = numOr(*hero, "level", 1);
     if (level == 0) level = 70;
-    std::int64_t exp = intOr(*hero, "exp", 0);
+    std::int64_t exp = numOr(*hero, "exp", 0);
     if (blocked(exp, level)) return errorReply(kCodeTopLevel);
     for (const auto& [propid, num] : uses)
         take(player, propid, num);
@@ -277,8 +273,8 @@ constexpr int kSkillOpenGrade[5] = {0, 1, 2, 4, 7};
 
 // The skill points after the regeneration since the stored moment; the moment moves along its grid.
 std::int64_t skillPoints(Json& player, std::int64_t now) {
-    std::int64_t points = intOr(player, "skillPoint", 0);
-    std::int64_t at = std::min(intOr(player, "skillPointAt", now), now);
+    std::int64_t points = numOr(player, "skillPoint", 0);
+    std::int64_t at = std::min(numOr(player, "skillPointAt", now), now);
     if (points < kSkillPointMax) {
         const std::int64_t elapsed = subClamped(now, at);
         points = std::min(kSkillPointMax, addClamped(points, elapsed / kSkillPointPeriod));
@@ -298,8 +294,8 @@ Json upHeroSkill(RequestContext& c) {
     if (!hero) return errorReply(kCodeNoSuchHero);
     if (*slot < 1 || *slot > 4 || gradeOf(*hero) < kSkillOpenGrade[*slot]) return errorReply(kCodeSkillClosed);
     const std::string key = "skill_" + std::to_string(*slot);
-    const std::int64_t skill = intOr(*hero, key.c_str(), 1);
-    const std::int64_t level = intOr(*hero, "level", 1);
+    const std::int64_t skill = numOr(*hero, key.c_str(), 1);
+    const std::int64_t level = numOr(*hero, "level", 1);
     const std::int64_t cap = *slot <= 2 ? level : level - (*slot == 3 ? 20 : 40);
     if (skill >= cap) return errorReply(kCodeTopLevel);
     Json& player = c.account->player;
@@ -309,8 +305,8 @@ Json upHeroSkill(RequestContext& c) {
     const Json& costs = resTable(c.server, "json/SkillLevelUpTable.json");
     if (costs.is_array())
         for (const Json& r : costs)
-            if (r.is_object() && intOr(r, "s_no", 0) == *slot && intOr(r, "lv", 0) == skill) price = intOr(r, "gold", 0);
-    const std::int64_t gold = intOr(player, "gold", 0);
+            if (r.is_object() && numOr(r, "s_no", 0) == *slot && numOr(r, "lv", 0) == skill) price = numOr(r, "gold", 0);
+    const std::int64_t gold = numOr(player, "gold", 0);
     if (gold < price) return errorReply(kCodeTooLittleGold);
 
     (*hero)[key] = skill + 1;
@@ -319,7 +315,7 @@ Json upHeroSkill(RequestContext& c) {
     player["skillPoint"] = points - 1;
     player["gold"] = gold - price;
     countDailyTask(c.server, player, kTaskSkillUp, 1, c.now);
-    const std::int64_t at = intOr(player, "skillPointAt", c.now);
+    const std::int64_t at = numOr(player, "skillPointAt", c.now);
     return Json{{"hero", *hero},
                 {"new_gold", gold - price},
                 {"skillpointRecover",
@@ -332,18 +328,18 @@ std::vector<std::pair<std::string, std::int64_t>> recipeOf(const DevServer& serv
                                                            std::int64_t& price) {
     std::vector<std::pair<std::string, std::int64_t>> recipe;
     auto add = [&](const Json& row, const char* idKey, const char* numKey) {
-        const std::int64_t good = intOr(row, idKey, 0);
-        if (good != 0) recipe.emplace_back(std::to_string(good), intOr(row, numKey, 0));
+        const std::int64_t good = numOr(row, idKey, 0);
+        if (good != 0) recipe.emplace_back(std::to_string(good), numOr(row, numKey, 0));
     };
     if (const Json* piece = rowOf(resTable(server, "json/AllEquipments.json"), id)) {
-        if (intOr(*piece, "compound_priority", 0) != 1) return recipe;
-        price = intOr(*piece, "compound_price", 0);
+        if (numOr(*piece, "compound_priority", 0) != 1) return recipe;
+        price = numOr(*piece, "compound_price", 0);
         add(*piece, "scroll", "s_num");
         add(*piece, "fragment", "f_num");
         for (int m = 1; m <= 4; ++m)
             add(*piece, ("material_" + std::to_string(m)).c_str(), ("num_" + std::to_string(m)).c_str());
     } else if (const Json* scroll = rowOf(resTable(server, "json/AllScrolls.json"), id)) {
-        price = intOr(*scroll, "compound_price", 0);
+        price = numOr(*scroll, "compound_price", 0);
         add(*scroll, "fragment", "f_num");
     }
     return recipe;
@@ -361,7 +357,7 @@ Json compoundProp(RequestContext& c) {
     Json& player = c.account->player;
     for (const auto& [good, need] : recipe)
         if (heldOf(player, good) < need) return errorReply(kCodeShortRecipe);
-    const std::int64_t gold = intOr(player, "gold", 0);
+    const std::int64_t gold = numOr(player, "gold", 0);
     if (gold < price) return errorReply(kCodeTooLittleGold);
     for (const auto& [good, need] : recipe)
         take(player, good, need);
@@ -384,12 +380,12 @@ Json equipHero(RequestContext& c) {
     if (grade < 1 || std::size_t(grade) > grades.size()) return errorReply(kCodeBadGood);
     int slot = 0;
     for (int s = 1; s <= kSlots && slot == 0; ++s)
-        if (intOr(*grades[std::size_t(grade - 1)], ("equipment_" + std::to_string(s)).c_str(), 0) == *pieceId) slot = s;
+        if (numOr(*grades[std::size_t(grade - 1)], ("equipment_" + std::to_string(s)).c_str(), 0) == *pieceId) slot = s;
     if (slot == 0) return errorReply(kCodeBadGood);
     const std::string key = "equipment_" + std::to_string(slot);
-    if (intOr(*hero, key.c_str(), 0) != 0) return errorReply(kCodeWorn);
+    if (numOr(*hero, key.c_str(), 0) != 0) return errorReply(kCodeWorn);
     const Json* piece = rowOf(resTable(c.server, "json/AllEquipments.json"), id);
-    if (piece && intOr(*hero, "level", 1) < intOr(*piece, "level_limit", 0)) return errorReply(kCodeLevelLimit);
+    if (piece && numOr(*hero, "level", 1) < numOr(*piece, "level_limit", 0)) return errorReply(kCodeLevelLimit);
     take(player, id, 1);
     (*hero)[key] = *pieceId;
     restat(c.server, *hero);

@@ -22,12 +22,6 @@ constexpr int kCodeTooFewIngots = 4001;   // "元宝不足，请充值"
 constexpr const char* kVoucher = "9006";
 constexpr std::int64_t kPricedRevives = 10;
 
-std::int64_t intOr(const Json& object, const char* key, std::int64_t fallback) {
-    if (!object.is_object()) return fallback;
-    auto it = object.find(key);
-    return it == object.end() ? fallback : wholeNumber(*it, fallback);
-}
-
 // The price rows in id order.
 std::vector<const Json*> priceRows(const Json& table) {
     std::vector<const Json*> rows;

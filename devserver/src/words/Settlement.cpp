@@ -25,12 +25,6 @@ constexpr int kCodeNoRecord = 5203; // "战斗记录不存在": not an open reco
 constexpr std::int64_t kFirstDragonId = 8000;
 constexpr std::int64_t kHeroTopLevel = 70;
 
-std::int64_t intOr(const Json& object, const char* key, std::int64_t fallback) {
-    if (!object.is_object()) return fallback;
-    auto it = object.find(key);
-    return it == object.end() ? fallback : wholeNumber(*it, fallback);
-}
-
 const Json& rowOf(const Json& table, std::int64_t id) {
     static const Json none;
     const std::string key = std::to_string(id);

@@ -31,27 +31,14 @@ constexpr std::int64_t kTaskFightingNormal = 2;
 constexpr std::int64_t kTaskFightingElite = 3;
 constexpr int kPropColumns = 6;
 
-std::int64_t intOr(const Json& object, const char* key, std::int64_t fallback) {
-    if (!object.is_object()) return fallback;
-    auto it = object.find(key);
-    return it == object.end() ? fallback : wholeNumber(*it, fallback);
-}
-
-std::uint64_t mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-
 // One number of (account, battle, day, sweep, row, place): the same inputs always give the same goods.
 std::uint64_t draw(std::int64_t userId, std::int64_t battleId, std::int64_t day, std::int64_t sweep, std::uint64_t row,
                    int place) {
-    std::uint64_t h = mix(static_cast<std::uint64_t>(userId));
-    h = mix(h ^ static_cast<std::uint64_t>(battleId));
-    h = mix(h ^ static_cast<std::uint64_t>(day));
-    h = mix(h ^ static_cast<std::uint64_t>(sweep));
-    return mix(h ^ (row * 16ULL + static_cast<std::uint64_t>(place)));
+    std::uint64_t h = splitMix(static_cast<std::uint64_t>(userId));
+    h = splitMix(h ^ static_cast<std::uint64_t>(battleId));
+    h = splitMix(h ^ static_cast<std::uint64_t>(day));
+    h = splitMix(h ^ static_cast<std::uint64_t>(sweep));
+    return splitMix(h ^ (row * 16ULL + static_cast<std::uint64_t>(place)));
 }
 
 // Whether the player may sweep the battle: cleared, with three stars (stage 101's normal battles count as three).

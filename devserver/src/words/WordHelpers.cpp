@@ -50,6 +50,23 @@ std::int64_t wholeNumber(const Json& value, std::int64_t fallback) {
     return static_cast<std::int64_t>(d);
 }
 
+std::int64_t numOr(const Json& data, const char* key, std::int64_t fallback) {
+    return intField(data, key).value_or(fallback);
+}
+
+std::int64_t intOr(const Json& object, const char* key, std::int64_t fallback) {
+    if (!object.is_object()) return fallback;
+    auto it = object.find(key);
+    return it == object.end() ? fallback : wholeNumber(*it, fallback);
+}
+
+std::uint64_t splitMix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
 std::optional<std::int64_t> intField(const Json& data, const char* key) {
     if (!data.is_object()) return std::nullopt;
     auto it = data.find(key);
