@@ -69,34 +69,41 @@ STEPS = [
 ]
 
 
-def row(index, step):
-    kind = step[0]
-    r = {"id": 1001, "step_index": index, "type": 1, "priority": 1, "count": 1, "step_type": kind,
-         "complete_type": 0, "text": "", "pause_time": 0}
-    if kind == TIPS:
+def tutorial_place(name, text):
+    """Guide 1001's arrow and box: on the guided control, or into the riposte's band."""
+    if name == RIPOSTE:
+        # The riposte's touch area covers the HUD's lower band: the arrow points into it, between the
+        # defence and attack buttons.
+        return dict(arrow_position_type=1, arrow_position_x=360, arrow_position_y=200, text_box_position_x=360,
+                    text_box_position_y=560)
+    at = ON_NODE[name]
+    return dict(arrow_position_type=2, arrow_position_x=at["arrow"][0], arrow_position_y=at["arrow"][1],
+                text_box_position_x=at["box"][0], text_box_position_y=at["box"][1])
+
+
+def step_row(gid, kind, complete, bounds, index, step, place):
+    """A row of the table: the fields every step has, then its kind's own; `place` gives a button step's
+    arrow and text box from the button's name and text."""
+    r = {"id": gid, "step_index": index, "type": kind, "priority": 1, "count": 1, "step_type": step[0],
+         "complete_type": complete, "text": "", "pause_time": 0}
+    if bounds:
+        r.update(condition_type=bounds[0], condition_param1=bounds[1], condition_param2=bounds[2])
+    if step[0] == TIPS:
         r["text"], r["face_type"] = step[1], step[2]
-    elif kind == BUTTON:
-        name, text = step[1], step[2]
-        r.update(button_name=name, button_index=1, text=text)
-        if name == RIPOSTE:
-            # The riposte's touch area covers the HUD's lower band: the arrow points into it, between the
-            # defence and attack buttons.
-            r.update(arrow_position_type=1, arrow_position_x=360, arrow_position_y=200, text_box_position_x=360,
-                     text_box_position_y=560)
-        else:
-            at = ON_NODE[name]
-            r.update(arrow_position_type=2, arrow_position_x=at["arrow"][0], arrow_position_y=at["arrow"][1],
-                     text_box_position_x=at["box"][0], text_box_position_y=at["box"][1])
-    elif kind == PAUSE_TIME:
+    elif step[0] in (BUTTON, BUTTON_NO_MUST):
+        r.update(button_name=step[1], button_index=step[3] if len(step) > 3 else 1, text=step[2],
+                 **place(step[1], step[2]))
+    elif step[0] == PAUSE_TIME:
         r["pause_time"] = step[1]
-    elif kind == SCENE_STEP:
+    elif step[0] == SCENE_STEP:
         r["scene_id"] = step[1]
     return r
 
 
 # The later guides: (guide id, completion type, kind, trigger bounds, steps). A step is (SCENE_STEP, scene id),
-# (BUTTON, name, text[, index]) or (TIPS, text, face). Every guide opens with a switch to the screen it starts
-# on and closes with one, so that it can be started again from its first step on any screen.
+# (BUTTON, name, text[, index]), (TIPS, text, face) or (PAUSE_TIME, seconds). Every guide opens with a switch
+# to the screen it starts on and closes with one, so that it can be started again from its first step on any
+# screen.
 SEQUENCE, TRIGGER = 1, 2
 SELECT_LEVLE = 1
 GENERALS_LEVEL, PLAYER_LEVEL = 2, 3
@@ -237,22 +244,6 @@ def arrow_at(name, text):
                 text_box_position_x=box_x, text_box_position_y=y - 130)
 
 
-def later_row(gid, complete, kind, bounds, index, step):
-    r = {"id": gid, "step_index": index, "type": kind, "priority": 1, "count": 1, "step_type": step[0],
-         "complete_type": complete, "text": "", "pause_time": 0}
-    if bounds:
-        r.update(condition_type=bounds[0], condition_param1=bounds[1], condition_param2=bounds[2])
-    if step[0] == TIPS:
-        r["text"], r["face_type"] = step[1], step[2]
-    elif step[0] in (BUTTON, BUTTON_NO_MUST):
-        r.update(button_name=step[1], text=step[2], button_index=step[3] if len(step) > 3 else 1, **arrow_at(step[1], step[2]))
-    elif step[0] == PAUSE_TIME:
-        r["pause_time"] = step[1]
-    elif step[0] == SCENE_STEP:
-        r["scene_id"] = step[1]
-    return r
-
-
 def layout_names():
     names = set()
 
@@ -276,7 +267,7 @@ def layout_names():
 
 
 def main():
-    rows = [row(i + 1, s) for i, s in enumerate(STEPS)]
+    rows = [step_row(1001, SEQUENCE, 0, None, i + 1, s, tutorial_place) for i, s in enumerate(STEPS)]
     names = layout_names()
     for gid, complete, kind, bounds, steps in LATER:
         # A guide whose screens have not come yet is left out: its names would point at nothing.
@@ -284,7 +275,7 @@ def main():
         if missing:
             print("guide %d left out: no layout has %s" % (gid, ", ".join(missing)))
             continue
-        rows += [later_row(gid, complete, kind, bounds, i + 1, s) for i, s in enumerate(steps)]
+        rows += [step_row(gid, kind, complete, bounds, i + 1, s, arrow_at) for i, s in enumerate(steps)]
     with open("res/json/Guide.json", "w", encoding="utf-8") as f:
         json.dump(rows, f, ensure_ascii=False, indent=1)
         f.write("\n")
